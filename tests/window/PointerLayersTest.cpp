@@ -373,7 +373,7 @@ TEST(AppWindowPointerLayers, TheTrayPanelsPagesTakeTheirOwnTaps) {
 }
 
 // The arrival banner lies over the content at the top; the docked job's rail at the trailing edge
-// does not cover its dismiss button.
+// starts below it: it covers neither the banner's dismiss button nor is its title covered.
 TEST(AppWindowPointerLayers, TheArrivalBannerStaysUsableWithTheRailDocked) {
     AppWindowDriver::Options options;
     options.size = QSize(1300, 900);
@@ -386,7 +386,9 @@ TEST(AppWindowPointerLayers, TheArrivalBannerStaysUsableWithTheRailDocked) {
     QQuickItem* dismiss = bannerDismissAtRest(app);
     ASSERT_TRUE(dismiss) << "no banner";
     const QRectF rail = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
-    ASSERT_TRUE(rail.contains(app.centerOf(dismiss))) << "the rail does not reach the banner's button";
+    ASSERT_GT(rail.right(), app.centerOf(dismiss).x()) << "the rail does not reach the banner's column";
+    EXPECT_GE(rail.top(), dismiss->mapToScene(QPointF(0, dismiss->height())).y())
+        << "the rail starts under the banner";
     app.click(dismiss);
     const auto seen = app.server().server().waitForRequest("POST", u"/api/me/arrivals/:id/seen"_s);
     ASSERT_TRUE(seen) << "the dismissal did not reach the server";

@@ -102,6 +102,26 @@ void JobPageModel::setIsExpanded(bool value) {
     Q_EMIT isExpandedChanged();
 }
 
+void JobPageModel::setHost(JobPageHost host) {
+    const bool expanded = m_host.isExpanded;
+    const bool couldToggle = canToggleExpanded();
+    m_host = std::move(host);
+    Q_EMIT hostChanged();
+    if (expanded != m_host.isExpanded)
+        Q_EMIT isExpandedChanged();
+    if (couldToggle != canToggleExpanded())
+        Q_EMIT canToggleExpandedChanged();
+}
+
+void JobPageModel::setCanToggleExpanded(bool value) {
+    if (value == m_canToggleExpanded)
+        return;
+    const bool could = canToggleExpanded();
+    m_canToggleExpanded = value;
+    if (could != canToggleExpanded())
+        Q_EMIT canToggleExpandedChanged();
+}
+
 void JobPageModel::setJob(std::optional<model::Job> job) {
     m_job = std::move(job);
     Q_EMIT jobChanged();
@@ -511,6 +531,8 @@ void JobPageModel::onJobCreated(const QString& jobId) {
     setJobId(jobId);
     if (m_host.isDocked)
         m_services.navigation.setDockedJobCreatedId(jobId);
+    else if (m_host.isStacked)
+        m_services.navigation.reportStackedJobCreated(m_sceneId, jobId);
     const model::Job placeholder =
         adoptedPlaceholderJob(jobId, m_sceneId, m_selectedAgent, m_services.clock.now());
     // A repeated report keeps a record the store already holds for the job.
@@ -745,7 +767,7 @@ void JobPageModel::closePage() {
 }
 
 void JobPageModel::toggleExpanded() {
-    if (m_host.onToggleExpanded)
+    if (canToggleExpanded())
         m_host.onToggleExpanded();
 }
 

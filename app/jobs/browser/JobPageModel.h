@@ -59,10 +59,13 @@ class JobPageModel : public QObject {
     QML_UNCREATABLE("made by JobPages")
     Q_PROPERTY(QString sceneId READ sceneId CONSTANT)
     Q_PROPERTY(QString jobId READ jobId NOTIFY jobIdChanged)
-    Q_PROPERTY(bool isDocked READ isDocked CONSTANT)
-    Q_PROPERTY(bool isCard READ isCard CONSTANT)
+    Q_PROPERTY(bool isDocked READ isDocked NOTIFY hostChanged)
+    Q_PROPERTY(bool isCard READ isCard NOTIFY hostChanged)
     Q_PROPERTY(bool isExpanded READ isExpanded WRITE setIsExpanded NOTIFY isExpandedChanged)
-    Q_PROPERTY(bool canToggleExpanded READ canToggleExpanded CONSTANT)
+    // Whether the host's expand toggle acts now (the dock's rail fits the window); the host keeps
+    // it current.
+    Q_PROPERTY(bool canToggleExpanded READ canToggleExpanded WRITE setCanToggleExpanded NOTIFY
+                   canToggleExpandedChanged)
     Q_PROPERTY(bool hasJob READ hasJob NOTIFY jobChanged)
     Q_PROPERTY(QString title READ title NOTIFY jobChanged)
     Q_PROPERTY(bool isLoadingMessages READ isLoadingMessages NOTIFY loadingChanged)
@@ -105,10 +108,14 @@ class JobPageModel : public QObject {
     const QString& sceneId() const { return m_sceneId; }
     const QString& jobId() const { return m_jobId; }
     bool isDocked() const { return m_host.isDocked; }
+    // The page moved to another host (the dock, the stack of pages): its form and actions are that
+    // host's from now on; everything the page holds stays.
+    void setHost(JobPageHost host);
     bool isCard() const { return m_host.isCard; }
     bool isExpanded() const { return m_host.isExpanded; }
     void setIsExpanded(bool value);
-    bool canToggleExpanded() const { return bool(m_host.onToggleExpanded); }
+    bool canToggleExpanded() const { return bool(m_host.onToggleExpanded) && m_canToggleExpanded; }
+    void setCanToggleExpanded(bool value);
     const std::optional<model::Job>& job() const { return m_job; }
     bool hasJob() const { return m_job.has_value(); }
     // The job's title, else the conversation's when not empty, else "New Job".
@@ -231,6 +238,8 @@ class JobPageModel : public QObject {
   Q_SIGNALS:
     void jobIdChanged();
     void isExpandedChanged();
+    void hostChanged();
+    void canToggleExpandedChanged();
     void jobChanged();
     void loadingChanged();
     void inputTextChanged();
@@ -308,6 +317,7 @@ class JobPageModel : public QObject {
     std::optional<model::WebViewMessage> m_pendingInitialMessage;
     QStringList m_sceneAssetIds;
     QUrl m_shareLink;
+    bool m_canToggleExpanded = true;
     bool m_shown = false;
     quint64 m_pollGeneration = 0;
 };

@@ -35,10 +35,10 @@ void JobPages::install(std::optional<JobPageServices> services) {
         Q_EMIT availableChanged();
 }
 
-JobPageModel* JobPages::makePage(QObject* owner, const QString& sceneId, const QString& jobId,
-                                 const QString& kind, QObject* host, bool isExpanded) {
-    if (!m_services || sceneId.isEmpty() || jobId.isEmpty())
-        return nullptr;
+namespace {
+
+// The form and actions of a page shown by `host` as `kind`.
+JobPageHost hostOf(const QString& kind, QObject* host, bool isExpanded) {
     JobPageHost h;
     QPointer<QObject> target(host);
     const auto call = [target](const char* method) {
@@ -61,9 +61,23 @@ JobPageModel* JobPages::makePage(QObject* owner, const QString& sceneId, const Q
         h.isStacked = kind == u"stack"_s;
         h.dismiss = call("popCompact");
     }
-    auto* page = new JobPageModel(*m_services, sceneId, jobId, std::move(h), owner);
+    return h;
+}
+
+} // namespace
+
+JobPageModel* JobPages::makePage(QObject* owner, const QString& sceneId, const QString& jobId,
+                                 const QString& kind, QObject* host, bool isExpanded) {
+    if (!m_services || sceneId.isEmpty() || jobId.isEmpty())
+        return nullptr;
+    auto* page = new JobPageModel(*m_services, sceneId, jobId, hostOf(kind, host, isExpanded), owner);
     QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
     return page;
+}
+
+void JobPages::rehost(JobPageModel* page, const QString& kind, QObject* host, bool isExpanded) {
+    if (page)
+        page->setHost(hostOf(kind, host, isExpanded));
 }
 
 AllJobsSheetModel* JobPages::makeSheet(QObject* owner, const QString& sceneId, QObject* presenter) {

@@ -44,6 +44,10 @@ class JobPages : public QObject {
     Q_INVOKABLE tarvik::jobs::browser::JobPageModel* makePage(QObject* owner, const QString& sceneId,
                                                               const QString& jobId, const QString& kind,
                                                               QObject* host, bool isExpanded);
+    // The page moves to another host (a change of layout takes a docked page to the stack of
+    // pages, or back): it takes that host's form and actions, and keeps all it holds.
+    Q_INVOKABLE void rehost(tarvik::jobs::browser::JobPageModel* page, const QString& kind, QObject* host,
+                            bool isExpanded);
     // The all-jobs sheet of the scene, owned by `owner`. Opening a job and scheduling one like it
     // go to `presenter`, a model that outlives the sheet (its invokable "allJobsSelected(jobId)",
     // and "allJobsScheduled(jobId)" where it has one: scheduling is offered only then), which

@@ -49,7 +49,7 @@ Item {
                 spacing: 8
                 SymbolIcon {
                     name: "person.crop.circle.badge.plus"
-                    size: 18
+                    size: 15
                     color: TKPalette.accent
                 }
                 ColumnLayout {
@@ -83,7 +83,7 @@ Item {
                 }
                 ChromeButton {
                     symbol: "xmark"
-                    symbolSize: 13
+                    symbolSize: 11
                     tint: TKPalette.textTertiary
                     implicitWidth: 24
                     implicitHeight: 24

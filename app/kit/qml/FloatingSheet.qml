@@ -66,7 +66,14 @@ Item {
         layer.forceActiveFocus()
     }
 
-    readonly property rect panel: controller.panelRect(Qt.rect(0, 0, root.width, root.height), root.trailingInset, controller.docked)
+    // A docked column starts below what the window keeps above it (its dockedSheetTopInset).
+    readonly property real dockedTop: {
+        const w = root.Window.window;
+        const inset = w && w.dockedSheetTopInset !== undefined ? w.dockedSheetTopInset : 0;
+        return controller.docked && inset > 0 ? Math.max(0, root.mapFromItem(null, 0, inset).y) : 0;
+    }
+    readonly property rect panel: controller.panelRect(Qt.rect(0, root.dockedTop, root.width, root.height - root.dockedTop),
+                                                       root.trailingInset, controller.docked)
 
     Popup {
         id: popup

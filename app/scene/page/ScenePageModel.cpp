@@ -803,6 +803,14 @@ void ScenePageModel::viewAllJobs() {
 }
 
 void ScenePageModel::setScheduleSourceJob(const QString& jobId) {
+    // The composer that takes it shows only while no job is docked over the page: the docked job
+    // goes, so that the person sees the composer filled in and its picker.
+    auto& navigation = m_services.navigation;
+    if (m_host.docksJobs && navigation.dockedJobId()) {
+        navigation.setDockedJobId(std::nullopt);
+        navigation.setJobDockExpandedByUser(false);
+        persistRoute();
+    }
     m_scheduleSourceJobId = jobId;
     Q_EMIT scheduleRequestsChanged();
 }

@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickWindow;
+
 namespace tarvik::shell {
 
 // Lets the Escape key run an action application-wide while `active`, whichever control has the
 // keyboard focus: each Escape press (with any modifier keys held) emits `activated` and goes no
 // further. Unlike a Shortcut it needs no exact key sequence, and a focused text field cannot claim
-// the key first. Main thread.
+// the key first. A popup open over the window (a menu, a sheet) is on top: its Escape is its own,
+// and the monitor lets the key go to it. Main thread.
 //
 //   EscapeMonitor { active: dock.expanded; onActivated: dock.model.closeDockedJob() }
 class EscapeMonitor : public QObject {
@@ -31,6 +34,9 @@ class EscapeMonitor : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The window of the item the monitor is declared in, else the window with the focus.
+    QQuickWindow* window() const;
+
     bool m_active = false;
     bool m_installed = false;
 };

@@ -45,6 +45,7 @@ MainViewModel::MainViewModel(NavigationCoordinator& navigation, model::Clock& cl
     , m_compact(compact) {
     connect(&m_navigation, &NavigationCoordinator::compactChanged, this,
             [this] { setCompact(m_navigation.compact()); });
+    connect(&m_navigation, &NavigationCoordinator::stackedJobCreated, this, &MainViewModel::adoptCreatedJob);
     connect(&m_navigation, &NavigationCoordinator::shortcutEventChanged, this, [this] {
         // Only the split layout handles the main view's shortcuts.
         if (m_compact) {
@@ -549,7 +550,25 @@ void MainViewModel::applyResolvedRoute(const Resolved& route) {
 
 void MainViewModel::setSplitDetailPath(std::vector<model::AppRoute> path) {
     m_splitDetailPath = std::move(path);
+    // The pages belong to the scene shown under them: a change of layout carries them with it.
+    if (m_splitDetailPath.empty())
+        m_splitDetailPathSceneId.reset();
+    else
+        m_splitDetailPathSceneId = idOf(m_scene);
     Q_EMIT pathsChanged();
+}
+
+void MainViewModel::adoptCreatedJob(const QString& sceneId, const QString& jobId) {
+    if (jobId.isEmpty())
+        return;
+    // The page on the stack stays; its route now names the job it made.
+    for (auto it = m_compactPath.rbegin(); it != m_compactPath.rend(); ++it) {
+        if (it->kind == RouteCase::jobDetail && it->sceneId == sceneId && it->jobId == u"new"_s) {
+            it->jobId = jobId;
+            Q_EMIT pathsChanged();
+            return;
+        }
+    }
 }
 
 void MainViewModel::setCompactPath(std::vector<model::AppRoute> path) {
@@ -586,8 +605,11 @@ void MainViewModel::setCompact(bool compact) {
             if (m_splitDetailPathSceneId == m_scene->id) {
                 path.insert(path.end(), m_splitDetailPath.begin(), m_splitDetailPath.end());
             }
-            // The stack has no dock: the docked job becomes the page on top.
-            if (const auto& docked = m_navigation.dockedJobId()) {
+            // The stack has no dock: the docked job becomes the page on top (a new job's page that
+            // made its job, as that job).
+            if (auto docked = m_navigation.dockedJobId()) {
+                if (*docked == u"new"_s && m_navigation.dockedJobCreatedId())
+                    docked = m_navigation.dockedJobCreatedId();
                 path.push_back(Route::jobDetail(m_scene->id, *docked));
                 m_navigation.setDockedJobId(std::nullopt);
             }

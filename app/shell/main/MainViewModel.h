@@ -134,6 +134,8 @@ class MainViewModel : public QObject {
     const std::vector<model::AppRoute>& splitDetailPath() const { return m_splitDetailPath; }
     const std::optional<QString>& splitDetailPathSceneId() const { return m_splitDetailPathSceneId; }
     void setSplitDetailPath(std::vector<model::AppRoute> path);
+    // A page of "new" on the compact stack made its job: its route names that job from now on.
+    void adoptCreatedJob(const QString& sceneId, const QString& jobId);
     const std::vector<model::AppRoute>& compactPath() const { return m_compactPath; }
     void setCompactPath(std::vector<model::AppRoute> path);
     int compactDepth() const { return static_cast<int>(m_compactPath.size()); }

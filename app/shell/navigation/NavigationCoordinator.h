@@ -190,6 +190,10 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     Q_INVOKABLE void undockJob() { setDockedJobId(std::nullopt); }
     const std::optional<QString>& dockedJobCreatedId() const { return m_dockedJobCreatedId; }
     void setDockedJobCreatedId(const std::optional<QString>& id);
+    // A page of "new" in the narrow window's stack made its job: the stack's route names the job.
+    void reportStackedJobCreated(const QString& sceneId, const QString& jobId) {
+        Q_EMIT stackedJobCreated(sceneId, jobId);
+    }
     int dockGeneration() const { return m_dockGeneration; }
     // Always announces.
     void raiseDockGeneration();
@@ -254,6 +258,7 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     void pendingSummaryTextChanged();
     void dockedJobIdChanged();
     void dockedJobCreatedIdChanged();
+    void stackedJobCreated(const QString& sceneId, const QString& jobId);
     void dockGenerationChanged();
     void jobDockExpandedByUserChanged();
     void windowWidthChanged();

@@ -12,6 +12,8 @@ Item {
     property Component sidebar
     property Component detail
     property Component jobPage
+    // A schedule's page (null: the program's own, made for each showing).
+    property Component scheduledPage: null
     property Component noWorldPage
 
     // Keys of the pages on the stack above its root, bottom first.
@@ -34,7 +36,7 @@ Item {
         // A copy: a list read from a property keeps reading that property.
         const keys = Array.from(compact.pathKeys);
         let keep = 0;
-        while (keep < keys.length && keep < compact.shownKeys.length && compact.shownKeys[keep] === keys[keep])
+        while (keep < keys.length && keep < compact.shownKeys.length && compact.shows(keep, keys[keep]))
             ++keep;
         const popping = compact.shownKeys.length > keep;
         const pushing = keys.length > keep;
@@ -53,6 +55,18 @@ Item {
                        last && !popping && animate ? StackView.PushTransition : StackView.Immediate);
         }
         compact.shownKeys = keys;
+    }
+    // Whether the page at `index` above the root is the page of `key`: the one pushed for it, or a
+    // new job's page that has made that job since (its route names the job now).
+    function shows(index, key) {
+        if (compact.shownKeys[index] === key)
+            return true;
+        const shown = stack.get(index + 1, StackView.DontLoad);
+        if (!shown || shown.madeKey !== key)
+            return false;
+        shown.pageKey = key;
+        shown.route = Shell.main.compactPage(index);
+        return true;
     }
     Component.onCompleted: compact.sync()
     readonly property var pathKeys: Shell.main.compactPageKeys
@@ -133,9 +147,15 @@ Item {
             id: pageLoader
             property string pageKey
             property var route: ({})
+            // The key of the job this page shows now (a new job's page, once it made its job).
+            // The page itself: the loaded one, or the one a slot shows.
+            readonly property var shown: pageLoader.item && pageLoader.item.page !== undefined ? pageLoader.item.page : pageLoader.item
+            readonly property string madeKey: pageLoader.route.kind === "job" && pageLoader.shown
+                                              && pageLoader.shown.model && pageLoader.shown.model.jobId
+                                              ? "job:" + pageLoader.route.sceneId + "/" + pageLoader.shown.model.jobId : ""
             sourceComponent: pageLoader.route.kind === "scene" ? compact.detail
                            : pageLoader.route.kind === "list" ? emptyPage
-                           : pageLoader.route.kind === "scheduled" && Shell.scheduledJobPage ? Shell.scheduledJobPage
+                           : pageLoader.route.kind === "scheduled" && Shell.scheduledJobPage ? (compact.scheduledPage ?? Shell.scheduledJobPage)
                            : compact.jobPage
             // The page knows its own scene (and job); a scene page opens its jobs in the stack.
             onLoaded: {
@@ -150,7 +170,7 @@ Item {
             }
             // A scheduled-job page that deleted its job goes back.
             Connections {
-                target: pageLoader.item
+                target: pageLoader.shown
                 ignoreUnknownSignals: true
                 function onDismissed() { Shell.main.popCompact() }
             }

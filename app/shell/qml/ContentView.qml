@@ -44,10 +44,18 @@ Item {
         if (w > 0)
             Shell.navigation.windowWidth = w;
     }
-    onWidthChanged: reportWidth(width)
+    // The layout takes the window's width once it is the layout of that width: a width that makes
+    // the window change layout never reaches the layout that goes, whose pages would be laid out at
+    // it on their way to the next one.
+    property real layoutWidth: 0
+    onWidthChanged: {
+        reportWidth(width);
+        content.layoutWidth = width;
+    }
     Component.onCompleted: {
         content.compactLayoutShown = content.compactLayoutShown;
         reportWidth(width);
+        content.layoutWidth = width;
         Shell.main.viewShown();
         if (Shell.updater)
             Shell.updater.start();
@@ -60,6 +68,8 @@ Item {
         anchors.fill: layout
         sidebar: content.sidebar
         scenePage: content.detail
+        jobPage: content.dockedPage
+        scheduledPage: Shell.scheduledJobPage
     }
     Component {
         id: sidebarSlot
@@ -73,6 +83,64 @@ Item {
         id: sceneSlot
         PageSlot {
             shelf: pageShelf
+        }
+    }
+    // The docked job's page (the dock sets `dock`): the page of the job on the stack before a
+    // change of layout comes here, and goes to the stack after the next one.
+    Component {
+        id: dockedSlot
+        PageSlot {
+            id: docked
+            shelf: pageShelf
+            kind: "job"
+            component: content.dockedPage
+            property var dock: null
+            onDockChanged: {
+                if (docked.dock && docked.jobId.length === 0) {
+                    docked.sceneId = docked.dock.sceneId;
+                    docked.jobId = docked.dock.jobId;
+                }
+                docked.hostPage();
+            }
+            onPageChanged: docked.hostPage()
+            function hostPage() {
+                if (docked.page && docked.page.dock !== undefined)
+                    docked.page.dock = Qt.binding(() => docked.dock);
+            }
+        }
+    }
+    // A job's page of the compact stack (the stack sets its sceneId and jobId).
+    Component {
+        id: stackJobSlot
+        PageSlot {
+            id: stacked
+            shelf: pageShelf
+            kind: "job"
+            component: content.jobPage
+            onPageChanged: {
+                const page = stacked.page;
+                if (!page)
+                    return;
+                if (page.dock !== undefined)
+                    page.dock = null;
+                if (page.kind !== undefined)
+                    page.kind = "stack";
+                if (page.closer !== undefined)
+                    page.closer = Shell.main;
+                if (page.sceneId !== undefined && page.sceneId.length === 0)
+                    page.sceneId = stacked.sceneId;
+                if (page.jobId !== undefined && page.jobId.length === 0)
+                    page.jobId = stacked.jobId;
+            }
+        }
+    }
+    // A schedule's page, over the split layout's scene page or on the compact stack (its host sets
+    // its sceneId and jobId).
+    Component {
+        id: scheduledSlot
+        PageSlot {
+            shelf: pageShelf
+            kind: "scheduled"
         }
     }
 
@@ -95,7 +163,10 @@ Item {
     // toasts stay in view and usable.
     Loader {
         id: layout
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: content.layoutWidth
         anchors.topMargin: arrival.shown ? arrival.height : 0
         sourceComponent: content.compactLayoutShown ? compactLayout : splitLayout
         Behavior on anchors.topMargin { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
@@ -137,6 +208,7 @@ Item {
                 SplitDetailPage {
                     anchors.fill: parent
                     page: Shell.main.splitDetailPage
+                    slot: scheduledSlot
                 }
             }
         }
@@ -146,7 +218,8 @@ Item {
         CompactStack {
             sidebar: sidebarSlot
             detail: sceneSlot
-            jobPage: content.jobPage
+            jobPage: stackJobSlot
+            scheduledPage: scheduledSlot
             noWorldPage: noWorld
         }
     }
@@ -190,6 +263,14 @@ Item {
     ArrivalBanner {
         id: arrival
         z: jobDock.present && jobDock.frameExpanded ? 0 : 1
+        // What is docked at the trailing edge (the job's rail, a cell's sheet) starts below it.
+        readonly property real bottomInWindow: arrival.shown ? arrival.mapToItem(null, 0, arrival.height).y : 0
+        Binding {
+            target: content.Window.window
+            when: content.Window.window !== null && content.Window.window.dockedSheetTopInset !== undefined
+            property: "dockedSheetTopInset"
+            value: arrival.bottomInWindow
+        }
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -203,8 +284,9 @@ Item {
         JobDock {
             id: jobDock
             anchors.fill: parent
+            railTopInset: arrival.shown ? arrival.height : 0
             model: Shell.main.dock
-            page: content.dockedPage
+            page: dockedSlot
         }
 
     }

@@ -10,6 +10,8 @@ Item {
     id: dock
     required property var model
     property Component page: DockedJobPlaceholder {}
+    // Where the rail starts (what lies over the window's top, the arrival banner, stays clear).
+    property real railTopInset: 0
     // The model goes before the window when the application quits: read it through these.
     readonly property bool live: model !== null && model !== undefined
     readonly property bool expanded: live && model.expanded
@@ -146,9 +148,9 @@ Item {
             readonly property real cardWidth: dock.width * 0.9
             readonly property real cardHeight: dock.height * 0.94
             x: dock.frameExpanded ? (dock.width - cardWidth) / 2 : dock.width - width
-            y: dock.frameExpanded ? dock.height * 0.03 : 0
+            y: dock.frameExpanded ? dock.height * 0.03 : dock.railTopInset
             width: dock.frameExpanded ? cardWidth : 460
-            height: dock.frameExpanded ? cardHeight : dock.height
+            height: dock.frameExpanded ? cardHeight : dock.height - dock.railTopInset
             radius: dock.frameExpanded ? 20 : 0
             clip: true
             color: pageColour.color

@@ -18,6 +18,9 @@ ApplicationWindow {
     // The job page in the dock and in the compact stack (null: placeholders).
     property Component dockedJobPage: null
     property Component jobPage: null
+    // Where a sheet docked at the trailing edge starts (in window coordinates): below the arrival
+    // banner while it shows, so the banner stays usable over it.
+    property real dockedSheetTopInset: 0
 
     menuBar: ShellMenuBar {
         window: window

@@ -1,48 +1,70 @@
 import QtQuick
 
 // The pages the two layouts show, made here and kept for as long as a layout shows them: the
-// sidebar, and one page per shown scene. A layout's PageSlot takes its page from the shelf; when the
+// sidebar, one page per shown scene, and the pages of jobs and schedules (a job docked beside its
+// scene is a page of the stack in a narrow window). A layout's PageSlot takes its page from the
+// shelf; when the
 // window changes layout, park() leaves every page here, and the layout that follows takes the same
 // pages again, with their open sheets and what is typed in them. A page that no slot takes back by
 // the next turn really goes: it is destroyed, and its sheets close as they do with their page.
 //
 // The shelf lies under the layouts and draws nothing, but it is inside the window and visible: a
-// parked page neither disappears nor appears, and its sheets stay open over the window.
+// parked page neither disappears nor appears, and its sheets stay open over the window. A parked
+// page keeps the size it had: it is not laid out again at a size no layout gives it.
 Item {
     id: shelf
     // The sidebar, and the page of one scene (a `sceneId` property; the shelf sets it).
     property Component sidebar
     property Component scenePage
+    // A job's page and a schedule's (`sceneId` and `jobId`; the shelf sets them). A slot may bring
+    // the form of the page it shows (its `component`).
+    property Component jobPage
+    property Component scheduledPage
 
     opacity: 0
     z: -1
 
-    // One record per made page: { kind: "sidebar" | "scene", sceneId, item, slot (null: parked) }.
+    // One record per made page: { kind: "sidebar" | "scene" | "job" | "scheduled", sceneId, jobId,
+    // item, slot (null: parked) }.
     // Only the shelf destroys the pages it made.
     property var entries: []
 
     function componentFor(kind) {
-        return kind === "sidebar" ? shelf.sidebar : shelf.scenePage;
+        return kind === "sidebar" ? shelf.sidebar : kind === "job" ? shelf.jobPage
+             : kind === "scheduled" ? shelf.scheduledPage : shelf.scenePage;
     }
-    function make(kind, sceneId) {
-        const component = shelf.componentFor(kind);
+    // Whether the page is a job's or a schedule's.
+    function ofJob(kind) {
+        return kind === "job" || kind === "scheduled";
+    }
+    function make(kind, sceneId, jobId, form) {
+        const component = form ?? shelf.componentFor(kind);
         if (!component)
             return null;
         // Made on the shelf, which owns it; a slot only holds it.
         const item = kind === "scene" ? component.createObject(shelf, {sceneId: sceneId})
-                                      : component.createObject(shelf);
+                   : shelf.ofJob(kind) ? component.createObject(shelf, {sceneId: sceneId, jobId: jobId})
+                   : component.createObject(shelf);
         if (!item)
             return null;
-        const entry = {kind: kind, sceneId: sceneId, item: item, slot: null};
+        const entry = {kind: kind, sceneId: sceneId, jobId: jobId, form: form ?? null, item: item, slot: null};
         shelf.entries.push(entry);
         return entry;
     }
     function put(entry, slot) {
-        const host = slot ?? shelf;
         entry.slot = slot;
         entry.item.anchors.fill = undefined;
-        entry.item.parent = host;
-        entry.item.anchors.fill = host;
+        if (!slot) {
+            // Parked at the size it has, until a slot takes it.
+            const width = entry.item.width;
+            const height = entry.item.height;
+            entry.item.parent = shelf;
+            entry.item.width = width;
+            entry.item.height = height;
+            return;
+        }
+        entry.item.parent = slot;
+        entry.item.anchors.fill = slot;
     }
     // Whether the entry's page is in its slot (a slot that went leaves its page without a parent).
     function held(entry) {
@@ -51,9 +73,23 @@ Item {
     function entryIn(slot) {
         return shelf.entries.find(e => e.slot === slot && shelf.held(e));
     }
-    function parked(kind, sceneId) {
-        return shelf.entries.find(e => !shelf.held(e) && e.kind === kind
-                                       && (kind === "sidebar" || e.sceneId === sceneId));
+    // The job a job's page shows now: a new job's page shows the job it made.
+    function jobOf(entry) {
+        const model = entry.item.model;
+        return model && model.jobId ? model.jobId : entry.jobId;
+    }
+    // Whether the entry is the page the slot asks for.
+    function serves(entry, kind, sceneId, jobId) {
+        if (entry.kind !== kind)
+            return false;
+        if (kind === "sidebar")
+            return true;
+        if (entry.sceneId !== sceneId)
+            return false;
+        return !shelf.ofJob(kind) || entry.jobId === jobId || shelf.jobOf(entry) === jobId;
+    }
+    function parked(kind, sceneId, jobId) {
+        return shelf.entries.find(e => !shelf.held(e) && shelf.serves(e, kind, sceneId, jobId));
     }
 
     // The page for the slot: the one it holds, else a parked page of the same kind and scene, else a
@@ -61,15 +97,17 @@ Item {
     // making another. No page for a scene slot without a scene, nor for a slot left.
     function take(slot) {
         const kind = slot.kind;
-        const sceneId = kind === "scene" ? slot.sceneId : "";
+        const sceneId = kind === "sidebar" ? "" : slot.sceneId;
+        const jobId = shelf.ofJob(kind) ? slot.jobId : "";
         const own = shelf.entryIn(slot);
-        if (own && (kind === "sidebar" || own.sceneId === sceneId))
+        if (own && shelf.serves(own, kind, sceneId, jobId))
             return own.item;
-        if (kind.length === 0 || (kind === "scene" && sceneId.length === 0)) {
+        if (kind.length === 0 || (kind !== "sidebar" && sceneId.length === 0)
+                || (shelf.ofJob(kind) && jobId.length === 0)) {
             shelf.give(slot);
             return null;
         }
-        const waiting = shelf.parked(kind, sceneId);
+        const waiting = shelf.parked(kind, sceneId, jobId);
         if (waiting) {
             if (own)
                 shelf.give(slot);
@@ -83,7 +121,7 @@ Item {
         }
         if (own)
             shelf.give(slot);
-        const made = shelf.make(kind, sceneId);
+        const made = shelf.make(kind, sceneId, jobId, slot.component);
         if (!made)
             return null;
         shelf.put(made, slot);
@@ -103,8 +141,12 @@ Item {
             if (entry.slot !== null)
                 shelf.put(entry, null);
     }
-    // On the next turn, once the next layout has placed its pages.
+    // Once the next layout has placed its pages: a layout places some of them a turn late (the
+    // dock builds its page on the turn after a docking), so the sweep waits a turn more.
     function sweepSoon() {
+        Qt.callLater(shelf.sweepNext);
+    }
+    function sweepNext() {
         Qt.callLater(shelf.sweep);
     }
     // Destroys the pages nobody holds: parked, or left in a slot that went.
@@ -128,13 +170,28 @@ Item {
             const old = entry.item;
             shelf.entries = shelf.entries.filter(e => e !== entry);
             if (slot) {
-                const made = shelf.make(kind, entry.sceneId);
+                const made = shelf.make(kind, entry.sceneId, entry.jobId, slot.component ?? null);
                 if (made)
                     shelf.put(made, slot);
             }
             old.destroy();
         }
     }
+    // The slot brings another form of its page: the page is made again in that form.
+    function remakeIn(slot) {
+        const entry = shelf.entryIn(slot);
+        if (!entry)
+            return;
+        shelf.entries = shelf.entries.filter(e => e !== entry);
+        const old = entry.item;
+        const made = shelf.make(entry.kind, entry.sceneId, entry.jobId, slot.component ?? null);
+        if (made)
+            shelf.put(made, slot);
+        old.destroy();
+        slot.page = made ? made.item : null;
+    }
     onSidebarChanged: shelf.remake("sidebar")
     onScenePageChanged: shelf.remake("scene")
+    onJobPageChanged: shelf.remake("job")
+    onScheduledPageChanged: shelf.remake("scheduled")
 }

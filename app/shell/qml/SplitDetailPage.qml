@@ -4,7 +4,8 @@ import Tarvik.Kit
 import Tarvik.Shell
 
 // The split layout's page over the scene page: a scheduled job's page under a row back to the
-// scene. A new page is made for each route; a run opened in it docks beside it.
+// scene. The page is the window's kept page of the route (it comes back after a change of layout,
+// with its sheets); a run opened in it docks beside it.
 Rectangle {
     id: root
     // The route (MainViewModel.splitDetailPage); empty: nothing shows.
@@ -65,6 +66,9 @@ Rectangle {
         }
     }
 
+    // The page, in a place of the window's kept pages (`slot`: a PageSlot of kind "scheduled"), or
+    // made here for each route without one.
+    property Component slot: null
     Loader {
         id: pageLoader
         anchors.top: backRow.bottom
@@ -72,18 +76,20 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         readonly property string identity: root.shown ? root.page.sceneId + "/" + root.page.jobId : ""
-        onIdentityChanged: {
+        readonly property var shownPage: pageLoader.item && pageLoader.item.page !== undefined ? pageLoader.item.page : pageLoader.item
+        function rebuild() {
             sourceComponent = null;
             if (identity !== "")
-                sourceComponent = Shell.scheduledJobPage;
+                sourceComponent = root.slot ?? Shell.scheduledJobPage;
         }
-        Component.onCompleted: if (identity !== "") sourceComponent = Shell.scheduledJobPage
+        onIdentityChanged: pageLoader.rebuild()
+        Component.onCompleted: pageLoader.rebuild()
         onLoaded: {
             item.sceneId = root.page.sceneId;
             item.jobId = root.page.jobId;
         }
         Connections {
-            target: pageLoader.item
+            target: pageLoader.shownPage
             ignoreUnknownSignals: true
             // A page that deleted its job goes back.
             function onDismissed() { Shell.main.popSplitDetail() }

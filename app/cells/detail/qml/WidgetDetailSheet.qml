@@ -236,12 +236,16 @@ Rectangle {
         spacing: 0
 
         RowLayout {
+            // A narrow sheet (a column docked in a narrow window) tightens the gaps between its
+            // controls before the title loses its place: a short title shows whole, a long one is
+            // cut on its one line, and every control keeps its 32 points.
+            readonly property bool tight: root.width < 360
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: tight ? 8 : 16
+            Layout.rightMargin: tight ? 8 : 16
             Layout.topMargin: 12
             Layout.bottomMargin: 12
-            spacing: 12
+            spacing: tight ? 4 : 12
 
             GlyphButton {
                 visible: root.model.canGoBack
@@ -252,6 +256,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
+                Layout.minimumWidth: Math.min(implicitWidth, 56)
                 text: root.model.headerTitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

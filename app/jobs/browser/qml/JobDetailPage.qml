@@ -10,10 +10,13 @@ Item {
     id: host
     property string sceneId
     property string jobId
-    // "page", "stack" (a full page in a narrow window's stack), "docked", "card" or "panel".
-    property string kind: dock ? "docked" : "page"
+    // "page", "stack" (a full page in a narrow window's stack), "card" or "panel"; a page in the
+    // dock is "docked" whatever this says.
+    property string kind: "page"
     property var dock: null
     property var closer: null
+    readonly property string hostKind: host.dock ? "docked" : host.kind
+    readonly property var hostObject: host.dock ?? host.closer
     // Set by the compact stack for scheduled jobs, which have pages of their own.
     property bool scheduled: false
     // The chat page of the job wherever chat pages can be made (the program); a stand-in elsewhere.
@@ -45,9 +48,17 @@ Item {
             return;
         if (host.effectiveSceneId.length === 0 || host.effectiveJobId.length === 0)
             return;
-        host.model = JobPages.makePage(host, host.effectiveSceneId, host.effectiveJobId, host.kind,
-                                       host.dock ?? host.closer, host.dock ? host.dock.expanded : false);
+        host.model = JobPages.makePage(host, host.effectiveSceneId, host.effectiveJobId, host.hostKind,
+                                       host.hostObject, host.dock ? host.dock.expanded : false);
     }
+    // A change of layout moves the page to another host (the dock, the stack of pages): the model
+    // takes its form and actions and keeps everything else.
+    function rehost() {
+        if (host.model !== null && !host.ending)
+            JobPages.rehost(host.model, host.hostKind, host.hostObject, host.dock ? host.dock.expanded : false);
+    }
+    onHostKindChanged: host.rehost()
+    onHostObjectChanged: host.rehost()
     Component.onCompleted: Qt.callLater(host.build)
     onEffectiveSceneIdChanged: Qt.callLater(host.build)
     onEffectiveJobIdChanged: Qt.callLater(host.build)
@@ -57,6 +68,13 @@ Item {
         when: host.model !== null && host.dock !== null
         property: "isExpanded"
         value: host.dock ? host.dock.expanded : false
+    }
+    // The dock's toggle is offered only where it acts (the rail fits the window).
+    Binding {
+        target: host.model
+        when: host.model !== null && host.dock !== null
+        property: "canToggleExpanded"
+        value: host.dock ? host.dock.canToggleExpanded : false
     }
     Connections {
         target: host.model
