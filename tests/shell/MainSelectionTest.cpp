@@ -593,6 +593,36 @@ TEST(MainSelectionTest, LayoutFollowsTheWindowWidthAndKeepsWhatIsOpen) {
     EXPECT_TRUE(f.main.splitDetailPath().empty());
 }
 
+// What the page opened itself carries over too: the split layout's page over the scene page (a
+// schedule's runs), and a new job's page that has made its job, both ways.
+TEST(MainSelectionTest, PagesOpenedSinceCarryOverBetweenTheLayouts) {
+    MainStoreFixture f;
+    f.navigation.setWindowWidth(1200);
+    f.main.viewShown();
+    f.main.selectScene(u"a1"_s);
+    f.main.setSplitDetailPath({Route::scheduledJobDetail(u"a1"_s, u"S"_s)});
+    EXPECT_EQ(f.main.splitDetailPathSceneId(), u"a1"_s);
+    f.navigation.setDockedJobId(u"new"_s);
+    f.navigation.setDockedJobCreatedId(u"J"_s); // the docked page made its job
+
+    f.navigation.setWindowWidth(500);
+    EXPECT_EQ(f.main.compactPath(),
+              (std::vector<Route>{Route::sceneDetail(u"a1"_s), Route::scheduledJobDetail(u"a1"_s, u"S"_s),
+                                  Route::jobDetail(u"a1"_s, u"J"_s)}));
+
+    // On the stack, a new job's page makes its job: its route names it, and no other "new" changes.
+    f.main.setCompactPath({Route::sceneDetail(u"a1"_s), Route::jobDetail(u"a1"_s, u"new"_s)});
+    f.navigation.reportStackedJobCreated(u"a2"_s, u"K"_s);
+    EXPECT_EQ(f.main.compactPageKeys(), (QStringList{u"scene:a1"_s, u"job:a1/new"_s}));
+    f.navigation.reportStackedJobCreated(u"a1"_s, u"K"_s);
+    EXPECT_EQ(f.main.compactPageKeys(), (QStringList{u"scene:a1"_s, u"job:a1/K"_s}));
+    f.navigation.setWindowWidth(900);
+    EXPECT_EQ(f.navigation.dockedJobId(), u"K"_s);
+
+    f.main.setSplitDetailPath({});
+    EXPECT_EQ(f.main.splitDetailPathSceneId(), std::nullopt);
+}
+
 TEST(MainSelectionTest, TheArrivalBannerOpensWhatItAnnounces) {
     MainStoreFixture f;
     f.main.viewShown();

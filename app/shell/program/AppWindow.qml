@@ -53,6 +53,8 @@ Main {
         id: dockedJobFrame
         Rectangle {
             property var dock: null
+            property string sceneId
+            property string jobId
             color: TKPalette.background
         }
     }

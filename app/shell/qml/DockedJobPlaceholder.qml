@@ -6,6 +6,9 @@ import Tarvik.Kit
 Item {
     id: page
     property var dock: null
+    // The job the window keeps this page for (its place in the window's kept pages).
+    property string sceneId
+    property string jobId
 
     RowLayout {
         id: bar
