@@ -70,6 +70,7 @@ Item {
         scenePage: content.detail
         jobPage: content.dockedPage
         scheduledPage: Shell.scheduledJobPage
+        layoutChanging: () => Shell.main.compact !== content.compactLayoutShown
     }
     Component {
         id: sidebarSlot

@@ -127,11 +127,22 @@ Item {
         shelf.put(made, slot);
         return made.item;
     }
-    // The slot goes or shows no page: its page is parked, and goes unless a slot takes it soon.
+    // Whether the window is changing layout (the layout shown is not the one of its width yet): a
+    // function, asked when a page is given back (the change is under way before it is announced).
+    property var layoutChanging: () => false
+    // The slot goes or shows no page: its page is parked, and goes unless a slot takes it soon. A
+    // job's or a schedule's page given back outside a change of layout (the dock closed, the page
+    // popped) goes at once, with its sheets.
     function give(slot) {
         const own = shelf.entryIn(slot);
         if (!own)
             return;
+        if (shelf.ofJob(own.kind) && !shelf.layoutChanging()) {
+            shelf.entries = shelf.entries.filter(e => e !== own);
+            own.item.visible = false;
+            own.item.destroy();
+            return;
+        }
         shelf.put(own, null);
         shelf.sweepSoon();
     }

@@ -77,7 +77,13 @@ Rectangle {
         anchors.bottom: parent.bottom
         readonly property string identity: root.shown ? root.page.sceneId + "/" + root.page.jobId : ""
         readonly property var shownPage: pageLoader.item && pageLoader.item.page !== undefined ? pageLoader.item.page : pageLoader.item
+        // The page is placed once for each route (placed again, a schedule's page with its sheets
+        // would go).
+        property string builtIdentity: ""
         function rebuild() {
+            if (builtIdentity === identity && (identity === "" || sourceComponent !== null))
+                return;
+            builtIdentity = identity;
             sourceComponent = null;
             if (identity !== "")
                 sourceComponent = root.slot ?? Shell.scheduledJobPage;
