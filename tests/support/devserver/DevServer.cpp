@@ -13,6 +13,13 @@ DevServer::DevServer(SeedState seed)
     , m_auth(m_seed.user())
     , m_accountStream(std::make_shared<tarvik::testing::EventStream>()) {
     m_accountStream->setGreeting("data: {\"type\":\"hello\"}\n\n");
+    // The worlds and scenes the run makes take cells, layers and jobs as the seeded ones do.
+    m_cells.setMadeScenes([this](const QString& sceneId) -> std::optional<SeedState::Fetch> {
+        auto payload = m_made.fetch(sceneId);
+        if (!payload)
+            return std::nullopt;
+        return SeedState::Fetch{std::move(*payload), QByteArrayLiteral("\"made-1\"")};
+    });
     // One route per method and path among the server's own: a second one is a fault of the server,
     // found here at start rather than as an edit that silently goes to the wrong handler.
     m_server.setUniqueRoutes(true);

@@ -66,11 +66,18 @@ void summariseFields(json::object& asset) {
 
 } // namespace
 
+std::optional<SeedState::Fetch> LiveCells::snapshot(const QString& sceneId,
+                                                    const std::optional<QString>& since) const {
+    if (auto seeded = m_seed.fetch(sceneId, since))
+        return seeded;
+    return m_madeSnapshot ? m_madeSnapshot(sceneId) : std::nullopt;
+}
+
 LiveCells::Scene* LiveCells::live(const QString& sceneId) {
     if (auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
         return &it->second;
     }
-    const auto snapshot = m_seed.fetch(sceneId, std::nullopt);
+    const auto snapshot = this->snapshot(sceneId);
     if (!snapshot) {
         return nullptr;
     }
@@ -101,7 +108,7 @@ std::optional<SeedState::Fetch> LiveCells::fetch(const QString& sceneId,
     if (it == m_scenes.end() || it->second.revision == 0) {
         return m_seed.fetch(sceneId, since);
     }
-    auto fetch = m_seed.fetch(sceneId, std::nullopt);
+    auto fetch = snapshot(sceneId);
     if (!fetch) {
         return std::nullopt;
     }
@@ -130,7 +137,7 @@ std::optional<json::array> LiveCells::assets(const QString& sceneId) const {
     if (const auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
         return it->second.assets;
     }
-    const auto snapshot = m_seed.fetch(sceneId, std::nullopt);
+    const auto snapshot = this->snapshot(sceneId);
     if (!snapshot) {
         return std::nullopt;
     }
@@ -227,7 +234,7 @@ std::optional<json::array> LiveCells::jobs(const QString& sceneId) const {
     if (const auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
         return it->second.jobs;
     }
-    const auto snapshot = m_seed.fetch(sceneId, std::nullopt);
+    const auto snapshot = this->snapshot(sceneId);
     if (!snapshot) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,12 @@ class LiveCells {
   public:
     explicit LiveCells(const SeedState& seed)
         : m_seed(seed) {}
+
+    // The snapshot a scene the run made starts from (none for any other scene), so that its cells,
+    // layers and jobs can change like a seeded scene's. Set before the server starts.
+    void setMadeScenes(std::function<std::optional<SeedState::Fetch>(const QString& sceneId)> snapshot) {
+        m_madeSnapshot = std::move(snapshot);
+    }
 
     // The scene fetch with the run's changes applied; nothing for an unknown scene.
     std::optional<SeedState::Fetch> fetch(const QString& sceneId, const std::optional<QString>& since) const;
@@ -85,7 +92,12 @@ class LiveCells {
     // The scene's layer with that slug or id ("mine": the personal layer); nullptr when none.
     static const boost::json::object* layerOf(const Scene& scene, const QString& layer);
 
+    // The seed's snapshot of the scene, else the made scene's; none for an unknown scene.
+    std::optional<SeedState::Fetch> snapshot(const QString& sceneId,
+                                             const std::optional<QString>& since = std::nullopt) const;
+
     const SeedState& m_seed;
+    std::function<std::optional<SeedState::Fetch>(const QString& sceneId)> m_madeSnapshot;
     mutable std::mutex m_mutex;
     std::map<QString, Scene> m_scenes;
     int m_nextId = 1;

@@ -1083,6 +1083,27 @@ TEST_F(DevServerTest, ANewAccountStartsWithAWorkspaceOfItsOwn) {
     EXPECT_EQ(as(mine, u"/api/orgs/"_s + world + u"/full"_s).status, 200);
     EXPECT_EQ(worldIds(token), seeded) << "the seeded user sees the new account's world";
     EXPECT_EQ(as(token, u"/api/orgs/"_s + world + u"/full"_s).status, 404);
+
+    // Its first scene takes cells and lists jobs as a seeded one does.
+    const auto post = [&](const QString& path, const QByteArray& body) {
+        return finishReply(
+            nam.post(makeRequest(dev->server().url(path),
+                                 {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + mine}}),
+                     body));
+    };
+    const TestReply scene =
+        post(u"/api/scenes"_s, QByteArray(R"({"name":"Seed swaps","parentId":")") + world.toUtf8() + R"("})");
+    ASSERT_EQ(scene.status, 201);
+    const QString sceneId = QString::fromUtf8(parse(scene.body).at("id").as_string().c_str());
+    EXPECT_TRUE(parse(as(mine, u"/api/jobs?scene_id="_s + sceneId).body).at("jobs").as_array().empty());
+    ASSERT_EQ(post(u"/api/scenes/"_s + sceneId + u"/assets"_s, R"({"name":"Swap list","type":"tarvik/list"})")
+                  .status,
+              201);
+    const json::value fetched = parse(as(mine, u"/api/scenes/"_s + sceneId + u"/fetch"_s).body);
+    ASSERT_EQ(fetched.at("assets").at("changed").as_array().size(), 1u);
+    EXPECT_EQ(fetched.at("assets").at("changed").at(0).at("name"), "Swap list");
+    EXPECT_EQ(fetched.at("scene").at("name"), "Seed swaps");
+    EXPECT_EQ(as(token, u"/api/scenes/"_s + sceneId + u"/fetch"_s).status, 404);
 }
 
 // A seen arrival is not listed again: "seen" names the world, and every notice of it goes.
