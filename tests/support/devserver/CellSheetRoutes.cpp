@@ -148,9 +148,9 @@ void installCellSheetRoutes(DevServer& dev) {
             return Response::error(400, QStringLiteral("A restore needs a ref and layers"));
         return Response::json(json::object{{"ok", true}});
     }));
-    server.route("GET", QStringLiteral("/api/scenes/:id/diff"), auth.protect([&seed](const Request& r) {
+    server.route("GET", QStringLiteral("/api/scenes/:id/diff"), auth.protect([&dev, &seed](const Request& r) {
         const QString id = r.param(QStringLiteral("id"));
-        if (!seed.hasScene(id))
+        if (!dev.knowsScene(id))
             return Response::error(404, QStringLiteral("Scene not found"));
         return Response::json(commitDiff(seed, id, r.queryValue(QStringLiteral("to")).value_or(QString())));
     }));

@@ -155,9 +155,9 @@ void installContentRoutes(DevServer& dev) {
     // The seeded catalogues. A scene's agents are the seed's built-in ones and the custom agents of
     // its world: the "tarvik/agent" cells of the world's root scene as the run left them.
     server.route("GET", QStringLiteral("/api/scenes/:id/agents"),
-                 auth.protect([&seed, &content, &cells](const Request& r) {
+                 auth.protect([&dev, &seed, &content, &cells](const Request& r) {
                      const QString sceneId = r.param(QStringLiteral("id"));
-                     if (!seed.hasScene(sceneId)) {
+                     if (!dev.knowsScene(sceneId)) {
                          return notFound("Scene");
                      }
                      const json::value* seeded = content.if_contains("agents");
@@ -199,9 +199,9 @@ void installContentRoutes(DevServer& dev) {
     };
     auto blacklist = std::make_shared<Blacklist>();
     server.route("GET", QStringLiteral("/api/scenes/:id/welcome"),
-                 auth.protect([&seed, blacklist](const Request& r) {
+                 auth.protect([&dev, &seed, blacklist](const Request& r) {
                      const QString sceneId = r.param(QStringLiteral("id"));
-                     if (!seed.hasScene(sceneId)) {
+                     if (!dev.knowsScene(sceneId)) {
                          return notFound("Scene");
                      }
                      static const std::array<std::pair<const char*, const char*>, 3> offered{{
@@ -222,11 +222,11 @@ void installContentRoutes(DevServer& dev) {
                                                                {"insights", json::array()}}}});
                  }));
     server.route("POST", QStringLiteral("/api/scenes/:id/welcome/blacklist"),
-                 auth.protect([&seed, blacklist](const Request& r) {
+                 auth.protect([&dev, &seed, blacklist](const Request& r) {
                      const QString sceneId = r.param(QStringLiteral("id"));
                      const auto body = bodyObject(r);
                      const QString prompt = body ? text(*body, "prompt") : QString();
-                     if (!seed.hasScene(sceneId) || prompt.isEmpty()) {
+                     if (!dev.knowsScene(sceneId) || prompt.isEmpty()) {
                          return Response::error(400, QStringLiteral("Expected {\"prompt\"}"));
                      }
                      const std::lock_guard hold(blacklist->lock);
@@ -237,7 +237,7 @@ void installContentRoutes(DevServer& dev) {
     server.route(
         "GET", QStringLiteral("/api/providers"), auth.protect([&dev, &seed, &content](const Request& r) {
             const QString world = r.queryValue(QStringLiteral("orgId")).value_or(QString());
-            if (!seed.hasScene(world)) {
+            if (!dev.knowsScene(world)) {
                 return notFound("World");
             }
             const json::value* providers = content.if_contains("providers");

@@ -88,6 +88,10 @@ QString DevServer::emailOf(const tarvik::testing::Request& request) const {
     return email.isEmpty() ? m_seed.email() : email;
 }
 
+bool DevServer::knowsScene(const QString& sceneId) const {
+    return m_seed.hasScene(sceneId) || (!m_made.isRemoved(sceneId) && m_made.fetch(sceneId));
+}
+
 bool DevServer::reaches(const QString& workspace, const QString& id) const {
     QString at = id;
     // A made scene names its world, or the scene it was made in; a few steps find the world.

@@ -65,6 +65,8 @@ class DevServer {
     QString workspaceOf(const tarvik::testing::Request& request) const;
     // The e-mail address of the person a request is from.
     QString emailOf(const tarvik::testing::Request& request) const;
+    // A world or scene of the seed, or one the run made and did not delete.
+    bool knowsScene(const QString& sceneId) const;
     // False when `id` names a world, scene, cell or job of another workspace than `workspace` (a
     // seeded one, or a world made in the run and what it holds); true for every other text.
     bool reaches(const QString& workspace, const QString& id) const;

@@ -208,10 +208,10 @@ void installEditRoutes(DevServer& dev) {
 
     // Members: kept in the scene's list for the run (it starts as the seed's): an added member as
     // stored, a role change, a removal and a block (which removes too).
-    const auto members = [&seed, &made](const Request& r,
-                                        const std::function<Response(json::array&)>& change) {
+    const auto members = [&dev, &seed, &made](const Request& r,
+                                              const std::function<Response(json::array&)>& change) {
         const QString scene = r.param(QStringLiteral("id"));
-        if (!seed.hasScene(scene) || made.isRemoved(scene))
+        if (!dev.knowsScene(scene) || made.isRemoved(scene))
             return Response::error(404, QStringLiteral("Scene not found"));
         Response answer;
         made.changeSceneList(scene, "members", seed.sceneValue(scene, "members"),

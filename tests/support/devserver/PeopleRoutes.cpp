@@ -62,7 +62,7 @@ void installPeopleRoutes(DevServer& dev) {
     server.route(
         "GET", QStringLiteral("/api/scenes/:id/members"), auth.protect([&seed, &dev](const Request& r) {
             const QString id = r.param(QStringLiteral("id"));
-            if (!seed.hasScene(id)) {
+            if (!dev.knowsScene(id)) {
                 return unknownScene();
             }
             json::array members = dev.made().sceneList(id, "members", seed.sceneValue(id, "members"));
@@ -79,13 +79,14 @@ void installPeopleRoutes(DevServer& dev) {
             return Response::json(members);
         }));
 
-    server.route("GET", QStringLiteral("/api/scenes/:id/versions"), auth.protect([&seed](const Request& r) {
-        const QString id = r.param(QStringLiteral("id"));
-        if (!seed.hasScene(id)) {
-            return unknownScene();
-        }
-        return Response::json(json::object{{"versions", listOrEmpty(seed.sceneValue(id, "versions"))}});
-    }));
+    server.route(
+        "GET", QStringLiteral("/api/scenes/:id/versions"), auth.protect([&dev, &seed](const Request& r) {
+            const QString id = r.param(QStringLiteral("id"));
+            if (!dev.knowsScene(id)) {
+                return unknownScene();
+            }
+            return Response::json(json::object{{"versions", listOrEmpty(seed.sceneValue(id, "versions"))}});
+        }));
     server.route("GET", QStringLiteral("/api/assets/:id/versions"), auth.protect([&seed](const Request& r) {
         return Response::json(
             json::object{{"versions", listOrEmpty(seed.assetVersions(r.param(QStringLiteral("id"))))}});
@@ -94,7 +95,7 @@ void installPeopleRoutes(DevServer& dev) {
     server.route(
         "GET", QStringLiteral("/api/scenes/:id/invite-links"), auth.protect([&seed, &dev](const Request& r) {
             const QString id = r.param(QStringLiteral("id"));
-            if (!seed.hasScene(id)) {
+            if (!dev.knowsScene(id)) {
                 return unknownScene();
             }
             return Response::json(json::object{
@@ -103,7 +104,7 @@ void installPeopleRoutes(DevServer& dev) {
     server.route(
         "GET", QStringLiteral("/api/scenes/:id/join-requests"), auth.protect([&seed, &dev](const Request& r) {
             const QString id = r.param(QStringLiteral("id"));
-            if (!seed.hasScene(id)) {
+            if (!dev.knowsScene(id)) {
                 return unknownScene();
             }
             return Response::json(json::object{

@@ -135,8 +135,8 @@ void installSettingsRoutes(DevServer& dev) {
 
     // Sharing a scene: a dry run finds two cells to move into Public.
     server.route("POST", QStringLiteral("/api/scenes/:id/share/publish"),
-                 auth.protect([&seed](const Request& r) {
-                     if (!seed.hasScene(r.param(QStringLiteral("id")))) {
+                 auth.protect([&dev, &seed](const Request& r) {
+                     if (!dev.knowsScene(r.param(QStringLiteral("id")))) {
                          return unknownScene();
                      }
                      const bool dry = r.queryValue(QStringLiteral("dry")) == QStringLiteral("1");
@@ -153,9 +153,9 @@ void installSettingsRoutes(DevServer& dev) {
     auto& made = dev.made();
     auto links = std::make_shared<std::atomic<int>>(0);
     server.route("POST", QStringLiteral("/api/scenes/:id/invite-links"),
-                 auth.protect([&seed, &made, links](const Request& r) {
+                 auth.protect([&dev, &seed, &made, links](const Request& r) {
                      const QString scene = r.param(QStringLiteral("id"));
-                     if (!seed.hasScene(scene)) {
+                     if (!dev.knowsScene(scene)) {
                          return unknownScene();
                      }
                      const std::string n = std::to_string(++*links);
@@ -173,10 +173,10 @@ void installSettingsRoutes(DevServer& dev) {
                  }));
     auto accepted = [](const Request&) { return Response::json(json::object{}); };
     // Changes an entry of a scene's list by id; 404 when the scene or the entry is unknown.
-    auto changeEntry = [&seed, &made](const Request& r, const char* key, const QString& entry,
-                                      const std::function<void(json::array&, std::size_t)>& change) {
+    auto changeEntry = [&dev, &seed, &made](const Request& r, const char* key, const QString& entry,
+                                            const std::function<void(json::array&, std::size_t)>& change) {
         const QString scene = r.param(QStringLiteral("id"));
-        if (!seed.hasScene(scene)) {
+        if (!dev.knowsScene(scene)) {
             return unknownScene();
         }
         bool found = false;

@@ -15,7 +15,7 @@ void installStreamRoutes(DevServer& dev) {
 
     server.route("GET", QStringLiteral("/api/scenes/:id/stream"), auth.protect([&dev](const Request& r) {
         const QString id = r.param(QStringLiteral("id"));
-        if (!dev.seed().hasScene(id)) {
+        if (!dev.knowsScene(id)) {
             return Response::error(404, QStringLiteral("Scene not found"));
         }
         return Response::eventStream(dev.sceneStream(id));

@@ -150,17 +150,18 @@ void installWorldRoutes(DevServer& dev) {
             searchHits(seed, r.queryValue(QStringLiteral("q")).value_or(QString()).trimmed()));
     }));
 
-    server.route("GET", QStringLiteral("/api/scenes/:id/share"), auth.protect([&seed](const Request& r) {
-        const QString id = r.param(QStringLiteral("id"));
-        if (!seed.hasScene(id)) {
-            return Response::error(404, QStringLiteral("Scene not found"));
-        }
-        const std::string link = "https://share.tarvik.example/s/" + id.toStdString();
-        return Response::json({{"token", "dev-share-" + id.toStdString()},
-                               {"nonce", 1},
-                               {"url", link},
-                               {"render_url", link + "/render"}});
-    }));
+    server.route("GET", QStringLiteral("/api/scenes/:id/share"),
+                 auth.protect([&dev, &seed](const Request& r) {
+                     const QString id = r.param(QStringLiteral("id"));
+                     if (!dev.knowsScene(id)) {
+                         return Response::error(404, QStringLiteral("Scene not found"));
+                     }
+                     const std::string link = "https://share.tarvik.example/s/" + id.toStdString();
+                     return Response::json({{"token", "dev-share-" + id.toStdString()},
+                                            {"nonce", 1},
+                                            {"url", link},
+                                            {"render_url", link + "/render"}});
+                 }));
 }
 
 } // namespace tarvik::devserver

@@ -1096,6 +1096,12 @@ TEST_F(DevServerTest, ANewAccountStartsWithAWorkspaceOfItsOwn) {
     ASSERT_EQ(scene.status, 201);
     const QString sceneId = QString::fromUtf8(parse(scene.body).at("id").as_string().c_str());
     EXPECT_TRUE(parse(as(mine, u"/api/jobs?scene_id="_s + sceneId).body).at("jobs").as_array().empty());
+    for (const QString& path :
+         QStringList{u"/api/providers?orgId="_s + world, u"/api/scenes/"_s + sceneId + u"/agents"_s,
+                     u"/api/scenes/"_s + sceneId + u"/welcome"_s, u"/api/scenes/"_s + sceneId + u"/members"_s,
+                     u"/api/scenes/"_s + world + u"/invite-links"_s}) {
+        EXPECT_EQ(as(mine, path).status, 200) << path.toStdString();
+    }
     ASSERT_EQ(post(u"/api/scenes/"_s + sceneId + u"/assets"_s, R"({"name":"Swap list","type":"tarvik/list"})")
                   .status,
               201);
