@@ -32,11 +32,11 @@ model::Job job(int n, double updated) {
 }
 
 struct Bench : bench::MemoryStore {
-    Bench() {
+    explicit Bench(int held) {
         store::SceneState state;
         state.scene.id = u"s1"_s;
         state.scene.name = u"s1"_s;
-        for (int n = 0; n < kHeld; ++n) {
+        for (int n = 0; n < held; ++n) {
             auto j = job(n, n);
             state.jobs.insert(j.id, j);
         }
@@ -46,7 +46,7 @@ struct Bench : bench::MemoryStore {
 
 // Open → Done → Sessions → Archived → Open: the filtered list, the model and the four titles.
 void BM_FilterSwitch(benchmark::State& state) {
-    Bench bench;
+    Bench bench(kHeld);
     jobs::browser::AllJobsSheetModel sheet(bench.store, bench.app, u"s1"_s, {});
     int i = 0;
     for (auto _ : state) {
@@ -56,31 +56,49 @@ void BM_FilterSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterSwitch)->Name("Sheet/FilterSwitch10000")->Unit(benchmark::kMillisecond);
 
-// A page of 50 new jobs merged into 10,000 held ones; the model gets row inserts only.
+// A page of 50 new jobs merged into a fixed held set (the argument): the store takes the page in
+// one commit and the open sheet follows, with row inserts only. Between rounds, and untimed, the
+// page leaves again, so every round merges into the same number of jobs.
 void BM_PageMerge(benchmark::State& state) {
-    Bench bench;
+    const int held = int(state.range(0));
+    Bench bench(held);
     jobs::browser::AllJobsSheetModel sheet(bench.store, bench.app, u"s1"_s, {});
     int resets = 0;
     QObject::connect(sheet.jobList(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
-    int next = kHeld;
+    const qsizetype shown = qsizetype(sheet.filteredJobs().size());
+    int next = held;
+    // The states the rounds replace, let go while the clock is stopped.
+    store::SceneState before;
+    store::SceneState after;
     for (auto _ : state) {
         state.PauseTiming();
-        store::SceneState held = *bench.store.state(u"s1"_s);
+        store::SceneState page = *bench.store.state(u"s1"_s);
+        std::vector<QString> ids;
         for (int k = 0; k < kPage; ++k) {
             const int n = next++;
             auto j = job(n, -double(n)); // older than all: they go to the end
             j.status = model::JobStatus::active;
             j.isArchived = false;
             j.origin.reset();
-            held.jobs.insert(j.id, j);
+            ids.push_back(j.id);
+            page.jobs.insert(j.id, j);
         }
+        before = *bench.store.state(u"s1"_s);
         state.ResumeTiming();
-        bench.store.applySceneState(u"s1"_s, std::move(held), u"page"_s);
+        bench.store.applySceneState(u"s1"_s, std::move(page), u"page"_s);
+        state.PauseTiming();
+        if (qsizetype(sheet.filteredJobs().size()) != shown + kPage)
+            state.SkipWithError("the page was not shown");
+        after = *bench.store.state(u"s1"_s);
+        for (const QString& id : ids)
+            after.jobs.remove(id);
+        bench.store.applySceneState(u"s1"_s, after, u"page gone"_s);
+        state.ResumeTiming();
     }
     if (resets != 0)
         state.SkipWithError("the model was reset");
 }
-BENCHMARK(BM_PageMerge)->Name("Sheet/PageMerge50")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageMerge)->Name("Sheet/PageMerge50")->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 struct QuietLog final : model::LogSink {
     void write(const model::LogEntry&) override {}

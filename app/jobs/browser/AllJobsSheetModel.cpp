@@ -59,56 +59,109 @@ void AllJobsSheetModel::setActions(AllJobsSheetActions actions) {
 
 void AllJobsSheetModel::refresh() {
     m_counts = m_store.jobCounts(m_sceneId);
-    static const QHash<QString, model::Job> none;
+    static const store::JobMap none;
     const store::SceneState* held = m_store.state(m_sceneId);
-    const QHash<QString, model::Job>& jobs = held ? held->jobs : none;
+    const store::JobMap& jobs = held ? held->jobs : none;
     const bool wasEmpty = isEmpty();
-    if (!jobs.isSharedWith(m_heldJobs))
-        mergeHeldJobs(jobs);
+    const auto written = jobs.writtenSince(m_heldMark);
+    if (!written || !written->empty())
+        mergeHeldJobs(jobs, written);
+    m_heldMark = jobs.mark();
     announceList(wasEmpty);
 }
 
-void AllJobsSheetModel::mergeHeldJobs(const QHash<QString, model::Job>& jobs) {
-    // What went or changed (as it was) and what arrived or changed (as it is now).
+void AllJobsSheetModel::mergeHeldJobs(const store::JobMap& jobs,
+                                      const std::optional<std::vector<QString>>& written) {
+    // The ids to look at: those written since the last look, else every id on either side.
+    std::vector<QString> ids;
+    if (written) {
+        ids = *written;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    } else {
+        ids.reserve(std::size_t(jobs.size()) + m_heldJobs.size());
+        for (auto it = jobs.cbegin(); it != jobs.cend(); ++it)
+            ids.push_back(it.key());
+        for (const auto& [id, job] : m_heldJobs) {
+            if (!jobs.contains(id))
+                ids.push_back(id);
+        }
+    }
+
+    // What went or changed (as it was) and what arrived or changed (as it is now), with the places
+    // in the listing order of those that went.
     std::vector<model::Job> gone;
     std::vector<model::Job> came;
-    qsizetype kept = 0;
-    for (auto it = jobs.cbegin(); it != jobs.cend(); ++it) {
-        const auto old = m_heldJobs.constFind(it.key());
-        if (old == m_heldJobs.cend()) {
-            came.push_back(it.value());
+    std::vector<std::size_t> goneAt;
+    const auto byListing = [](const model::Job* a, const model::Job* b) {
+        return store::listedBefore(*a, *b);
+    };
+    for (const QString& id : ids) {
+        const auto old = m_heldJobs.find(id);
+        const auto now = jobs.constFind(id);
+        const bool had = old != m_heldJobs.end();
+        const bool has = now != jobs.cend();
+        if (had && has && old->second == now.value())
             continue;
+        if (had) {
+            const auto at = std::lower_bound(m_sceneJobs.begin(), m_sceneJobs.end(), &old->second, byListing);
+            goneAt.push_back(std::size_t(at - m_sceneJobs.begin()));
+            gone.push_back(old->second);
         }
-        ++kept;
-        if (!(old.value() == it.value())) {
-            gone.push_back(old.value());
-            came.push_back(it.value());
-        }
+        if (has)
+            came.push_back(now.value());
     }
-    if (kept != m_heldJobs.size()) {
-        for (auto it = m_heldJobs.cbegin(); it != m_heldJobs.cend(); ++it) {
-            if (!jobs.contains(it.key()))
-                gone.push_back(it.value());
-        }
-    }
-    m_heldJobs = jobs;
+    if (gone.empty() && came.empty())
+        return;
 
-    if (!gone.empty()) {
-        QSet<QString> goneIds;
-        goneIds.reserve(qsizetype(gone.size()));
-        for (const model::Job& job : gone)
-            goneIds.insert(job.id);
-        std::erase_if(m_sceneJobs, [&](const model::Job& job) { return goneIds.contains(job.id); });
+    // Out of the order in one pass from the first place that goes.
+    if (!goneAt.empty()) {
+        std::sort(goneAt.begin(), goneAt.end());
+        std::size_t to = goneAt.front();
+        std::size_t next = 0;
+        for (std::size_t from = goneAt.front(); from < m_sceneJobs.size(); ++from) {
+            if (next < goneAt.size() && goneAt[next] == from) {
+                ++next;
+                continue;
+            }
+            m_sceneJobs[to++] = m_sceneJobs[from];
+        }
+        m_sceneJobs.resize(to);
     }
-    std::vector<model::Job> cameSorted = came;
-    std::sort(cameSorted.begin(), cameSorted.end(), store::listedBefore);
-    const auto middle = std::ptrdiff_t(m_sceneJobs.size());
-    m_sceneJobs.insert(m_sceneJobs.end(), std::make_move_iterator(cameSorted.begin()),
-                       std::make_move_iterator(cameSorted.end()));
-    if (middle > 0 && !cameSorted.empty() &&
-        store::listedBefore(m_sceneJobs[std::size_t(middle)], m_sceneJobs[std::size_t(middle - 1)]))
-        std::inplace_merge(m_sceneJobs.begin(), m_sceneJobs.begin() + middle, m_sceneJobs.end(),
-                           store::listedBefore);
+    const auto tally = [this](const model::Job& job, qint64 step) {
+        for (std::size_t f = 0; f < allJobFilters.size(); ++f) {
+            if (showsJob(allJobFilters[f], job))
+                m_heldCounts[f] += step;
+        }
+    };
+    for (const model::Job& job : gone) {
+        tally(job, -1);
+        m_heldJobs.erase(job.id);
+    }
+    std::vector<const model::Job*> arrived;
+    arrived.reserve(came.size());
+    for (const model::Job& job : came) {
+        tally(job, 1);
+        arrived.push_back(&m_heldJobs.insert_or_assign(job.id, job).first->second);
+    }
+
+    // Into the order: each arrival's place is found, then the rows after the first place move once.
+    std::sort(arrived.begin(), arrived.end(), byListing);
+    std::vector<std::size_t> places;
+    places.reserve(arrived.size());
+    for (const model::Job* job : arrived)
+        places.push_back(std::size_t(
+            std::upper_bound(m_sceneJobs.begin(), m_sceneJobs.end(), job, byListing) - m_sceneJobs.begin()));
+    std::size_t from = m_sceneJobs.size();
+    m_sceneJobs.resize(m_sceneJobs.size() + arrived.size());
+    for (std::size_t k = arrived.size(); k-- > 0;) {
+        const std::size_t place = places[k];
+        std::move_backward(m_sceneJobs.begin() + std::ptrdiff_t(place),
+                           m_sceneJobs.begin() + std::ptrdiff_t(from),
+                           m_sceneJobs.begin() + std::ptrdiff_t(from + k + 1));
+        m_sceneJobs[place + k] = arrived[k];
+        from = place;
+    }
 
     const auto hidden = [this](const model::Job& job) { return !showsJob(m_filter, job); };
     std::erase_if(gone, hidden);
@@ -119,10 +172,10 @@ void AllJobsSheetModel::mergeHeldJobs(const QHash<QString, model::Job>& jobs) {
 void AllJobsSheetModel::applyFilter() {
     const bool wasEmpty = isEmpty();
     std::vector<model::Job> shown;
-    shown.reserve(m_sceneJobs.size());
-    for (const auto& job : m_sceneJobs) {
-        if (showsJob(m_filter, job))
-            shown.push_back(job);
+    shown.reserve(std::size_t(m_heldCounts[std::size_t(m_filter)]));
+    for (const model::Job* job : m_sceneJobs) {
+        if (showsJob(m_filter, *job))
+            shown.push_back(*job);
     }
     m_list.setJobs(std::move(shown));
     announceList(wasEmpty);
@@ -149,8 +202,7 @@ qint64 AllJobsSheetModel::jobCount(JobFilter filter) const {
             return m_counts->archived;
         }
     }
-    return std::count_if(m_sceneJobs.begin(), m_sceneJobs.end(),
-                         [filter](const model::Job& job) { return showsJob(filter, job); });
+    return m_heldCounts[std::size_t(filter)];
 }
 
 QString AllJobsSheetModel::filterTitle(JobFilter filter) const {
@@ -214,11 +266,8 @@ QVariantList AllJobsSheetModel::bulkButtons() const {
 }
 
 std::optional<model::Job> AllJobsSheetModel::shownJob(const QString& jobId) const {
-    for (const auto& job : m_sceneJobs) {
-        if (job.id == jobId)
-            return job;
-    }
-    return std::nullopt;
+    const auto found = m_heldJobs.find(jobId);
+    return found == m_heldJobs.end() ? std::nullopt : std::optional<model::Job>(found->second);
 }
 
 // --- paging ----------------------------------------------------------------------------------------

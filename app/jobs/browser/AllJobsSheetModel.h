@@ -12,10 +12,12 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvik::model {
@@ -137,8 +139,9 @@ class AllJobsSheetModel : public QObject {
   private:
     void refresh();
     void applyFilter();
-    // Brings the held and shown jobs up to the store's, by what changed since the last look.
-    void mergeHeldJobs(const QHash<QString, model::Job>& jobs);
+    // Brings the held and shown jobs up to the store's: those of the given ids, or with none every
+    // job on both sides.
+    void mergeHeldJobs(const store::JobMap& jobs, const std::optional<std::vector<QString>>& written);
     void announceList(bool wasEmpty);
     void firstPage(JobFilter filter);
     void setSelected(QSet<QString> ids);
@@ -155,8 +158,12 @@ class AllJobsSheetModel : public QObject {
     std::map<JobFilter, bool> m_hasMore;
     std::set<JobFilter> m_loadedFilters;
     std::optional<store::JobCounts> m_counts;
-    std::vector<model::Job> m_sceneJobs;   // the scene's held jobs, in listing order
-    QHash<QString, model::Job> m_heldJobs; // the store's jobs as last merged (shared, not copied)
+    // The scene's jobs as last merged, a copy of their own: sharing the store's map would make its
+    // next write copy every job.
+    std::unordered_map<QString, model::Job> m_heldJobs;
+    std::vector<const model::Job*> m_sceneJobs;              // the held jobs, in listing order
+    std::array<qint64, allJobFilters.size()> m_heldCounts{}; // the held jobs each filter shows
+    store::JobMap::Mark m_heldMark;                          // where the store's map stood then
     JobListModel m_list;
 };
 

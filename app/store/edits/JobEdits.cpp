@@ -96,9 +96,9 @@ void JobEdits::upsertJob(const model::Job& job) {
 
 void JobEdits::renameJob(const model::Job& job, const QString& title) {
     if (SceneState* held = m_store.m_state.editState(job.sceneId)) {
-        if (const auto it = held->jobs.find(job.id); it != held->jobs.end()) {
-            it->title = title;
-            it->updatedAt = m_store.services().clock.now();
+        if (model::Job* heldJob = held->jobs.edit(job.id)) {
+            heldJob->title = title;
+            heldJob->updatedAt = m_store.services().clock.now();
         }
     }
     m_store.bumpRevision();
@@ -108,8 +108,8 @@ void JobEdits::setAutoApprove(const model::Job& job) {
     m_store.activateAccountForScene(job.sceneId);
     const bool value = !job.autoApprove;
     if (SceneState* held = m_store.m_state.editState(job.sceneId)) {
-        if (const auto it = held->jobs.find(job.id); it != held->jobs.end())
-            it->autoApprove = value;
+        if (model::Job* heldJob = held->jobs.edit(job.id))
+            heldJob->autoApprove = value;
     }
     m_store.bumpRevision();
     auto call = [](QPointer<DataStore> store, QString sceneId, QString jobId,
@@ -124,9 +124,9 @@ void JobEdits::setAutoApprove(const model::Job& job) {
             co_return;
         // A refusal puts the flag back, so the menu offers what the server still does.
         if (SceneState* held = store->m_state.editState(sceneId)) {
-            if (const auto it = held->jobs.find(jobId);
-                it != held->jobs.end() && it->autoApprove == autoApprove) {
-                it->autoApprove = !autoApprove;
+            const auto it = held->jobs.constFind(jobId);
+            if (it != held->jobs.cend() && it->autoApprove == autoApprove) {
+                held->jobs.edit(jobId)->autoApprove = !autoApprove;
                 store->bumpRevision();
             }
         }
@@ -208,19 +208,20 @@ bool JobEdits::rollBack(const Before& before, const JobFlagChange& change) {
     SceneState* held = m_store.m_state.editState(before.sceneId);
     if (!held)
         return false;
-    const auto it = held->jobs.find(before.jobId);
-    if (it == held->jobs.end())
+    const auto it = held->jobs.constFind(before.jobId);
+    if (it == held->jobs.cend())
         return false;
-    bool changed = false;
-    if (change.status && it->status == *change.status && before.status != *change.status) {
-        it->status = before.status;
-        changed = true;
-    }
-    if (change.archived && it->isArchived == *change.archived && before.archived != *change.archived) {
-        it->isArchived = before.archived;
-        changed = true;
-    }
-    return changed;
+    const bool status = change.status && it->status == *change.status && before.status != *change.status;
+    const bool archived =
+        change.archived && it->isArchived == *change.archived && before.archived != *change.archived;
+    if (!status && !archived)
+        return false;
+    model::Job& job = *held->jobs.edit(before.jobId);
+    if (status)
+        job.status = before.status;
+    if (archived)
+        job.isArchived = before.archived;
+    return true;
 }
 
 void JobEdits::mutateJob(const model::Job& job, JobFlagChange change) {
@@ -228,7 +229,7 @@ void JobEdits::mutateJob(const model::Job& job, JobFlagChange change) {
     SceneState* held = m_store.m_state.editState(job.sceneId);
     if (!held || !held->jobs.contains(job.id))
         return;
-    const Before before = apply(held->jobs[job.id], job.sceneId, change);
+    const Before before = apply(*held->jobs.edit(job.id), job.sceneId, change);
     m_store.pendingJobMutations().insert(job.id);
     m_store.bumpRevision();
 
@@ -266,7 +267,7 @@ QCoro::Task<void> JobEdits::mutateJobs(QSet<QString> jobIds, JobFlagChange chang
         }
     }
     for (const auto& [sceneId, jobId] : targets)
-        changed.push_back(apply(m_store.m_state.editState(sceneId)->jobs[jobId], sceneId, change));
+        changed.push_back(apply(*m_store.m_state.editState(sceneId)->jobs.edit(jobId), sceneId, change));
     for (const QString& id : std::as_const(jobIds))
         m_store.pendingJobMutations().insert(id);
     m_store.bumpRevision();

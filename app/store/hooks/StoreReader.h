@@ -57,7 +57,7 @@ class StoreReader final : public model::WorkspaceStoreReader {
     // A scene as the last snapshot prepared it, with the held maps it was prepared from.
     struct Prepared {
         CellMap cells;
-        QHash<QString, model::Job> jobs;
+        JobMap jobs;
         std::shared_ptr<const model::SearchScene> scene;
         std::size_t index = 0; // the scene's place in the snapshot
     };

@@ -149,7 +149,7 @@ QCoro::Task<void> SceneLoad::load(QString sceneId) {
         cells.push_back(cell);
     std::vector<model::SceneMember> members =
         fetched.members ? *fetched.members : valuesOf(merged.state.members);
-    std::vector<model::Job> jobs = fetched.jobs ? *fetched.jobs : valuesOf(merged.state.jobs);
+    std::vector<model::Job> jobs = fetched.jobs ? *fetched.jobs : valuesOf(merged.state.jobs.entries());
     std::optional<QString> source = copySource(fetched, jobs, sceneId, accountId);
 
     state.putState(sceneId, std::move(merged.state));

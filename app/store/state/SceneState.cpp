@@ -21,7 +21,7 @@ template <class T> bool sameEntries(const QHash<QString, T>& a, const QHash<QStr
     return true;
 }
 
-QString jobsDifference(const QHash<QString, model::Job>& held, const QHash<QString, model::Job>& next) {
+QString jobsDifference(const JobMap& held, const JobMap& next) {
     qsizetype arrived = 0;
     qsizetype gone = 0;
     for (auto it = next.cbegin(); it != next.cend(); ++it) {
@@ -112,7 +112,7 @@ std::optional<QString> SceneState::firstDifference(const SceneState& next) const
         return QStringLiteral("assets");
     if (!sameEntries(members, next.members))
         return QStringLiteral("members");
-    if (!sameEntries(jobs, next.jobs))
+    if (!sameEntries(jobs.entries(), next.jobs.entries()))
         return jobsDifference(jobs, next.jobs);
     if (!model::valueEquals(assetGroupOrder, next.assetGroupOrder))
         return QStringLiteral("assetGroupOrder");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobMap.h"
 #include "SharedValue.h"
 
 #include "model/assets/Asset.h"
@@ -39,7 +40,7 @@ struct SceneState {
     model::TKScene scene;
     CellMap assets;
     QHash<QString, model::SceneMember> members; // joined members; pending invitations are held apart
-    QHash<QString, model::Job> jobs;
+    JobMap jobs;
     std::optional<JobCounts> jobCounts;
     std::vector<QString> assetGroupOrder;
     std::vector<model::SceneLayerInfo> layers;
