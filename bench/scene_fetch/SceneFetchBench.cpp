@@ -21,6 +21,7 @@
 #include <simdjson.h>
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -368,7 +369,9 @@ void printRatios(const std::map<std::string, double>& times, const std::map<std:
 
 // Node's JSON.parse of the same bytes, timed inside a Node process: the bytes go to a file it reads
 // once into a string, and each line it is sent ("7") asks for that many parses, answered by their
-// times in milliseconds on one line. It runs on the processors this program is pinned to.
+// times in milliseconds on one line. It runs as Node normally runs, on every processor of the
+// machine, whatever this program is pinned to: its collector's helper threads would otherwise share
+// the one core with the parse they work for.
 class NodeParse {
   public:
     explicit NodeParse(const std::string& bytes) {
@@ -414,6 +417,11 @@ class NodeParse {
             close(toChild[1]);
             close(fromChild[0]);
             close(fromChild[1]);
+            cpu_set_t every;
+            CPU_ZERO(&every);
+            for (long cpu = 0, cpus = sysconf(_SC_NPROCESSORS_CONF); cpu < cpus && cpu < CPU_SETSIZE; ++cpu)
+                CPU_SET(cpu, &every);
+            sched_setaffinity(0, sizeof every, &every); // what the machine allows of it, else as it was
             execlp("node", "node", "-e", kScript, m_path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
