@@ -9,6 +9,7 @@
 #include "widgets/web/browser/BrowserProfileSync.h"
 #include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/page/WebAddress.h"
+#include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebViewRegistry.h"
 
 #include <QCoreApplication>
@@ -78,16 +79,8 @@ QQuickItem* BrowserCellRegistry::webView(const QString& assetId, const std::opti
     tools.setWorldId(browserToolsWorld);
     tools.setRunsOnSubFrames(true);
     tools.setSourceCode(device::browserPageScript());
-    // The watch over agents' scripts in the frames of its documents from their start, so that a frame
-    // an agent's script makes offers it none of the platform's functions unwatched; the top document
-    // gets it with the first agent call (runAgentScript), and until then nothing of it.
-    QWebEngineScript frames;
-    frames.setName(u"tarvik-agent-guard"_s);
-    frames.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    frames.setWorldId(QWebEngineScript::MainWorld);
-    frames.setRunsOnSubFrames(true);
-    frames.setSourceCode(u"if (window !== window.top) {\n"_s + device::agentGuardScript() + u"\n}"_s);
-    PageBridge::insertScripts(view, {tools, frames});
+    // The watch over agents' scripts in the frames of its documents from their start.
+    PageBridge::insertScripts(view, {tools, agentFrameGuard()});
     const QMetaObject* meta = view->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         if (meta->method(i).methodType() == QMetaMethod::Signal &&

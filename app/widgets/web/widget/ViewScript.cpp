@@ -219,6 +219,16 @@ QCoro::Task<std::optional<QString>> runAgentScript(QObject* target, QString body
     co_return outcome;
 }
 
+QWebEngineScript agentFrameGuard() {
+    QWebEngineScript frames;
+    frames.setName(u"tarvik-agent-guard"_s);
+    frames.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    frames.setWorldId(QWebEngineScript::MainWorld);
+    frames.setRunsOnSubFrames(true);
+    frames.setSourceCode(u"if (window !== window.top) {\n"_s + device::agentGuardScript() + u"\n}"_s);
+    return frames;
+}
+
 QString pageSite(const QString& assetId) {
     QObject* view = WidgetWebViewRegistry::shared().view(assetId);
     return view ? device::webOrigin(view->property("url").toUrl()) : QString();

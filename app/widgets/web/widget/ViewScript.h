@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QWebEngineScript>
 
 #include <chrono>
 #include <optional>
@@ -54,6 +55,12 @@ struct AgentScript {
 // when the view goes first.
 QCoro::Task<std::optional<QString>> runAgentScript(QObject* view, QString body, QString site,
                                                    model::Clock& clock, AgentScript how);
+
+// The watch over agents' scripts in the frames of a view's documents from their start (a script for
+// the view's script collection), so that a frame an agent's script makes or opens offers none of the
+// platform's functions unwatched; a view's top document gets the watch with the first agent call
+// (runAgentScript), and until then nothing of it.
+QWebEngineScript agentFrameGuard();
 
 // The origin of the page shown for `assetId` (device::webOrigin); empty when none is on screen.
 QString pageSite(const QString& assetId);

@@ -1,5 +1,7 @@
 #include "widgets/web/widget/WidgetWebBridge.h"
 
+#include "widgets/web/widget/ViewScript.h"
+
 #include "api/AddressLinks.h"
 #include "model/async/Launch.h"
 #include "model/coding/CodingJSON.h"
@@ -222,6 +224,9 @@ void WidgetWebBridge::bindToAsset() {
             scripts << documentScript(u"tarvik-initial-camera"_s, initialCameraScript(*camera));
     }
     scripts << documentScript(u"tarvik-scroll-tracker"_s, scrollTrackerScript(QString(handlerName)));
+    // Agents' scripts may run in this page (the widget-script tool): its frames are watched from their
+    // start.
+    scripts << agentFrameGuard();
     PageBridge::insertScripts(m_view, scripts);
     m_assetId = m_inputAssetId;
     m_pageBridge = new PageBridge(QString(handlerName), this);
