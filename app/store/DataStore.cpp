@@ -234,6 +234,11 @@ void DataStore::clearData() {
     ++m_dataGeneration;
     m_sceneLoad->cancelAll();
     m_state.clear();
+    // The load times went with what was loaded: a world shown after the next sign-in loads again.
+    if (!m_lastOrganizationRefresh.isEmpty()) {
+        m_lastOrganizationRefresh.clear();
+        Q_EMIT lastOrganizationRefreshChanged();
+    }
     m_pendingJobMutations.clear();
     QTimer::singleShot(0, this, [this] { m_sceneSync->reset(); });
     setIsLoading(false);

@@ -170,9 +170,9 @@ class DataStore final : public QObject {
     void bumpRevision(const QString& label = {});
 
     // --- writes ---------------------------------------------------------------------------------
-    // The sign-out reset: every map, the pending job marks, the gate's heads, the load flags and
-    // messages, the arrivals, the pending first message of a job and the new jobs' texts. A
-    // world-list load still running will drop its answer. One commit.
+    // The sign-out reset: every map, the worlds' load times, the pending job marks, the gate's
+    // heads, the load flags and messages, the arrivals, the pending first message of a job and the
+    // new jobs' texts. A world-list load still running will drop its answer. One commit.
     void clearData();
     void mergeScenes(std::vector<model::TKScene> scenes, const QString& accountId,
                      const std::optional<QString>& worldId, bool replace);

@@ -155,6 +155,51 @@ TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
     EXPECT_TRUE(s.rootScenes().empty()); // the signed-out account's world does not come back
     EXPECT_FALSE(s.scene(q("s1")));
     EXPECT_TRUE(waitUntil([&] { return logged(*log, q("commitUpdate(clearData)")); }));
+    EXPECT_FALSE(s.lastOrganizationRefresh().contains(q("w1"))) << "the load that was dropped set its time";
+}
+
+// The load times go with the data: a world loaded before a sign-out is due again after it.
+TEST_F(DataStoreTest, ClearDataMakesEveryWorldDueAgain) {
+    server.route("GET", q("/api/orgs/:id/full"), [](const Request&) {
+        auto w = worldJSON("w1", "World");
+        w["scenes"] = boost::json::array{sceneJSON("s1", "Scene", "w1")};
+        w["members"] = boost::json::array{};
+        return Response::json(w);
+    });
+    DataStore& s = start();
+    runLoop(s.loadOrganization(q("w1")));
+    ASSERT_FALSE(s.isOrganizationStale(q("w1")));
+    QSignalSpy refreshed(&s, &DataStore::lastOrganizationRefreshChanged);
+    s.clearData();
+    EXPECT_TRUE(s.isOrganizationStale(q("w1")));
+    EXPECT_EQ(refreshed.size(), 1);
+    s.clearData(); // nothing left to tell
+    EXPECT_EQ(refreshed.size(), 1);
+}
+
+// A world loaded again keeps the values the store holds where its record carries none.
+TEST_F(DataStoreTest, AWorldLoadedAgainKeepsWhatItsRecordLeavesOut) {
+    bool withDescription = true;
+    server.route("GET", q("/api/orgs/:id/full"), [&withDescription](const Request&) {
+        auto w = worldJSON("w1", "World");
+        if (withDescription)
+            w["description"] = "Design studio";
+        w["notifyOnComplete"] = false;
+        w["scenes"] = boost::json::array{};
+        w["members"] = boost::json::array{};
+        return Response::json(w);
+    });
+    DataStore& s = start();
+    runLoop(s.loadOrganization(q("w1")));
+    ASSERT_TRUE(s.scene(q("w1")));
+    EXPECT_EQ(s.scene(q("w1"))->description, q("Design studio"));
+    EXPECT_FALSE(s.scene(q("w1"))->notifyOnComplete);
+
+    withDescription = false;
+    clock.advance(std::chrono::seconds(400));
+    runLoop(s.loadOrganization(q("w1")));
+    EXPECT_EQ(s.scene(q("w1"))->description, q("Design studio"));
+    EXPECT_FALSE(s.scene(q("w1"))->notifyOnComplete);
 }
 
 TEST_F(DataStoreTest, CurrentWorldSwitchesTheAccountAndAppliesItsTheme) {

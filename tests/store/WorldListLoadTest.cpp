@@ -346,5 +346,48 @@ TEST_F(WorldListTest, TheListedRoleIsTheUsersRoleBeforeTheWorldIsFetched) {
     EXPECT_EQ(s.myRole(q("w-none")), std::nullopt);
 }
 
+// The world list again: a listed world keeps the values the store holds where its row carries none,
+// and takes those it carries.
+TEST_F(WorldListTest, AWorldListedAgainKeepsWhatItsRowLeavesOut) {
+    twoAccounts();
+    other.route("GET", q("/api/orgs/summary"), [](const Request&) { return Response::json(rows({})); });
+    int pass = 0;
+    server.route("GET", q("/api/orgs/summary"), [&pass](const Request&) {
+        auto row = worldJSON("w1", "Studio");
+        if (pass == 0) {
+            row["description"] = "Design studio";
+            row["notifyOnComplete"] = false;
+            row["settings"] = boost::json::object{{"requireApproval", false}};
+        } else if (pass == 2) {
+            row["description"] = "Print shop";
+            row["notifyOnComplete"] = true;
+        }
+        ++pass;
+        return Response::json(boost::json::array{row});
+    });
+    server.route("GET", q("/api/me/arrivals"), [](const Request&) {
+        return Response::json({{"arrivals", boost::json::array{}}});
+    });
+    DataStore& s = start();
+    runLoop(s.loadOrganizations(true));
+    ASSERT_TRUE(s.scene(q("w1")));
+    EXPECT_EQ(s.scene(q("w1"))->description, q("Design studio"));
+    EXPECT_FALSE(s.scene(q("w1"))->notifyOnComplete);
+    EXPECT_FALSE(s.scene(q("w1"))->requireApproval);
+
+    runLoop(s.loadOrganizations(true)); // a row with none of them
+    EXPECT_EQ(s.scene(q("w1"))->description, q("Design studio"));
+    EXPECT_FALSE(s.scene(q("w1"))->notifyOnComplete);
+    EXPECT_FALSE(s.scene(q("w1"))->requireApproval);
+
+    runLoop(s.loadOrganizations(true));
+    EXPECT_EQ(s.scene(q("w1"))->description, q("Print shop"));
+    EXPECT_TRUE(s.scene(q("w1"))->notifyOnComplete);
+    EXPECT_FALSE(s.scene(q("w1"))->requireApproval);
+    const auto cached = diskCache().loadOrganizations();
+    ASSERT_TRUE(cached && cached->size() == 1u);
+    EXPECT_EQ(cached->front().description, q("Print shop")) << "the disk copy holds what is shown";
+}
+
 } // namespace
 } // namespace tarvik::store::testing

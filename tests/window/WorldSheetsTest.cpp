@@ -1,7 +1,7 @@
 // The world sheets in the program's real window: a sidebar row's "Move to World" (refused for a
 // person who would lose access, then moved with them added), "Copy to World" through the picker,
 // and the world settings opened from the world switcher, renamed with Return, or from a world row's
-// menu for that world.
+// menu for that world, reading the server's values again after the world list reloads.
 
 #include "AppWindowDriver.h"
 #include "WindowSteps.h"
@@ -292,4 +292,66 @@ TEST(AppWindowWorldSheets, ADoubleClickedSceneRowIsEditedAndSaved) {
     EXPECT_EQ(bodyOf(*put).at("name"), "Launch plan 2");
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"editSceneNameField"_s); }))
         << "the sheet stayed open";
+}
+
+// The world settings show what the server holds: a description and the alerts switch, changed and
+// saved, read back as they were saved after the settings close and the world list loads again.
+TEST(AppWindowWorldSheets, WorldSettingsReadTheServersValuesAfterTheListReloads) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    auto& server = app.server().server();
+    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
+    QQuickItem* description = app.waitForItem(u"worldDescription"_s);
+    ASSERT_TRUE(description);
+    app.settle(300ms);
+    app.scrollIntoView(description);
+    app.click(description);
+    app.type(u"Design studio"_s);
+    const auto alertsSwitch = [&]() -> QQuickItem* {
+        QQuickItem* row = app.waitForItem(u"worldNotifyToggle"_s);
+        return row ? AppWindowDriver::findUnder(row,
+                                                [](QQuickItem* i) { return i->inherits("QQuickSwitch"); })
+                   : nullptr;
+    };
+    QQuickItem* alerts = alertsSwitch();
+    ASSERT_TRUE(alerts);
+    ASSERT_TRUE(alerts->property("checked").toBool());
+    app.scrollIntoView(alerts);
+    app.click(alerts);
+    ASSERT_TRUE(app.waitUntil([&] {
+        for (const auto& put : server.requestsTo("PUT", u"/api/scenes/:id"_s))
+            if (bodyOf(put).as_object().contains("notifyOnComplete"))
+                return true;
+        return false;
+    })) << "the alerts switch was not saved";
+    app.click(app.waitForItem(u"closeWorldSettings"_s));
+    ASSERT_TRUE(app.waitUntil([&] {
+        for (const auto* route : {u"/api/orgs/:id", u"/api/scenes/:id"})
+            for (const auto& put : server.requestsTo("PUT", QString::fromUtf16(route)))
+                if (const auto* text = bodyOf(put).as_object().if_contains("description");
+                    text && *text == "Design studio")
+                    return true;
+        return false;
+    })) << "the description was not saved";
+    ASSERT_TRUE(app.waitUntilGone(u"worldNameSetting"_s));
+
+    // The switcher loads the world list again each time it opens; the settings opened after it read
+    // the server's values.
+    const auto lists = server.requestsTo("GET", u"/api/orgs/summary"_s).size();
+    QQuickItem* switcher = app.waitForItem(u"worldSwitcherButton"_s);
+    ASSERT_TRUE(switcher);
+    app.click(switcher);
+    ASSERT_TRUE(
+        app.waitUntil([&] { return server.requestsTo("GET", u"/api/orgs/summary"_s).size() > lists; }));
+    app.settle(300ms);
+    app.key(Qt::Key_Escape);
+    app.settle(300ms);
+    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open again";
+    description = app.waitForItem(u"worldDescription"_s);
+    ASSERT_TRUE(description);
+    EXPECT_TRUE(app.waitUntil([&] { return description->property("text").toString() == u"Design studio"_s; }))
+        << description->property("text").toString().toStdString();
+    alerts = alertsSwitch();
+    ASSERT_TRUE(alerts);
+    EXPECT_FALSE(alerts->property("checked").toBool()) << "the alerts read On";
 }

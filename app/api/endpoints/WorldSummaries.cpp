@@ -9,7 +9,7 @@ WorldListing worldListingFromRow(const WorldRow& row, model::TKDate now) {
     std::optional<model::MemberRole> role;
     if (row.userRole)
         role = model::memberRole::fromRawValue(*row.userRole);
-    return {sceneFromOrganizationSummary(row.summary, now), role};
+    return {sceneFromOrganizationSummary(row.summary, now), role, carriedValues(row.summary)};
 }
 
 QCoro::Task<std::vector<WorldListing>> fetchOrgSummaries(APIService& api, QString serverBaseURL,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/APIService.h"
+#include "api/fetch/CarriedWorldValues.h"
 #include "api/wire/ArrivalRecords.h"
 #include "model/workspace/SceneMember.h"
 #include "model/workspace/TKScene.h"
@@ -22,6 +23,8 @@ namespace tarvik::api {
 struct WorldListing {
     model::TKScene world;
     std::optional<model::MemberRole> myRole;
+    // The world's values that the row carried; the store keeps its own for the others.
+    CarriedWorldValues carried;
 };
 
 // The row as a listing: the world converted from its summary, the row's role as `myRole`.

@@ -25,7 +25,7 @@ QCoro::Task<OrganizationFull> fetchOrganizationFull(APIService& api, QString wor
     auto decode = [body = reply.body] {
         const auto org = model::sharedJSONDecoder().decode<ServerOrganizationFull>(body);
         const model::TKDate now = model::TKDate::systemNow();
-        OrganizationFull full{sceneFromFullOrganization(org, now), {}, {}};
+        OrganizationFull full{sceneFromFullOrganization(org, now), {}, {}, carriedValues(org)};
         full.scenes.reserve(org.scenes.size());
         for (const auto& s : org.scenes)
             full.scenes.push_back(sceneFromServerSummary(s, now));

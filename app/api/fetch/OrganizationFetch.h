@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/APIService.h"
+#include "api/fetch/CarriedWorldValues.h"
 #include "model/workspace/SceneMember.h"
 #include "model/workspace/TKScene.h"
 
@@ -16,6 +17,8 @@ struct OrganizationFull {
     model::TKScene world;
     std::vector<model::TKScene> scenes;
     std::vector<model::SceneMember> members;
+    // The world's values that the record carried; the store keeps its own for the others.
+    CarriedWorldValues carried;
 };
 
 // GET "/api/orgs/<id>/full", with "?includeArchived=true" when archived scenes are wanted. 200 only;

@@ -24,7 +24,7 @@ template <class Org> model::TKScene worldScene(const Org& org, TKDate now) {
     s.parentId.reset();
     s.rootSceneId.reset();
     s.name = org.name;
-    s.description = QString();
+    s.description = org.description.value_or(QString());
     s.iconName = org.iconName.value_or(QStringLiteral("cube"));
     s.tint = org.tint;
     s.slug = org.slug;
@@ -49,7 +49,65 @@ template <class Org> model::TKScene worldScene(const Org& org, TKDate now) {
     return s;
 }
 
+template <class Org> CarriedWorldValues carriedBase(const Org& org) {
+    CarriedWorldValues c;
+    c.description = org.description.has_value();
+    c.iconName = org.iconName.has_value();
+    c.isVisibleToOrg = org.isVisibleToOrg.has_value();
+    c.notifyOnComplete = org.notifyOnComplete.has_value();
+    c.requireApproval = org.settings && org.settings->requireApproval.has_value();
+    c.featureFlags = org.featureFlags.has_value();
+    c.settings = org.settings.has_value();
+    c.sortOrder = org.sortOrder.has_value();
+    c.lastActivityAt = org.lastActivityAt.has_value();
+    return c;
+}
+
 } // namespace
+
+CarriedWorldValues carriedValues(const ServerOrganizationSummary& org) {
+    CarriedWorldValues c = carriedBase(org);
+    c.metadata = org.metadata.has_value();
+    c.guest = org.guest.has_value();
+    return c;
+}
+
+CarriedWorldValues carriedValues(const ServerOrganizationFull& org) {
+    return carriedBase(org);
+}
+
+model::TKScene keepHeldValues(model::TKScene listed, const CarriedWorldValues& carried,
+                              const model::TKScene& held) {
+    if (!carried.description)
+        listed.description = held.description;
+    if (!carried.iconName)
+        listed.iconName = held.iconName;
+    if (!carried.isVisibleToOrg)
+        listed.isVisibleToOrg = held.isVisibleToOrg;
+    if (!carried.notifyOnComplete)
+        listed.notifyOnComplete = held.notifyOnComplete;
+    if (!carried.requireApproval)
+        listed.requireApproval = held.requireApproval;
+    if (!carried.featureFlags)
+        listed.featureFlags = held.featureFlags;
+    if (!carried.settings) {
+        listed.hooks = held.hooks;
+        listed.theme = held.theme;
+    }
+    if (!carried.sortOrder)
+        listed.sortOrder = held.sortOrder;
+    if (!carried.metadata)
+        listed.metadata = held.metadata;
+    if (!carried.lastActivityAt)
+        listed.lastActivityAt = held.lastActivityAt;
+    if (!carried.guest)
+        listed.viewerIsGuest = held.viewerIsGuest;
+    listed.approvalRules = held.approvalRules;
+    listed.lastAgentId = held.lastAgentId;
+    listed.guestCount = held.guestCount;
+    listed.isMine = held.isMine;
+    return listed;
+}
 
 TKDate parseDate(const QString& text, TKDate now) {
     // The application's one rule for server time texts.
@@ -69,10 +127,6 @@ model::TKScene sceneFromFullOrganization(const ServerOrganizationFull& org, TKDa
 
 model::TKScene sceneFromOrganizationSummary(const ServerOrganizationSummary& org, TKDate now) {
     model::TKScene s = worldScene(org, now);
-    s.isVisibleToOrg = true;
-    s.notifyOnComplete = true;
-    // The approval switch is a safety setting: the summary's own value stands where it carries one
-    // (worldScene read it), so a world that asks nothing never reads as one that asks first.
     s.sortOrder = org.sortOrder.value_or(0);
     s.metadata = org.metadata;
     s.lastActivityAt = parseOptionalDate(org.lastActivityAt, now);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/fetch/CarriedWorldValues.h"
 #include "api/wire/ConversationRecords.h"
 #include "api/wire/SceneRecords.h"
 #include "api/wire/ServerAsset.h"
@@ -24,16 +25,25 @@ namespace tarvik::api {
 // required); `now` for any other text.
 model::TKDate parseDate(const QString& text, model::TKDate now = model::TKDate::systemNow());
 
-// A world. Icon "cube" when none is sent; approval, visibility and notification as the record says,
-// true where it says nothing; no rules, no parent, sort order 0.
+// The world values that each kind of record carries.
+CarriedWorldValues carriedValues(const ServerOrganizationSummary& org);
+CarriedWorldValues carriedValues(const ServerOrganizationFull& org);
+
+// `listed` with the values its record did not carry taken from `held`, the store's copy of the same
+// world.
+model::TKScene keepHeldValues(model::TKScene listed, const CarriedWorldValues& carried,
+                              const model::TKScene& held);
+
+// A world. Icon "cube" when none is sent; description, approval, visibility and notification as the
+// record says (empty, true where it says nothing); no rules, no parent, sort order 0.
 model::TKScene sceneFromOrganization(const ServerOrganization& org,
                                      model::TKDate now = model::TKDate::systemNow());
 // The same, with the record's sort order (0 when absent) and last activity.
 model::TKScene sceneFromFullOrganization(const ServerOrganizationFull& org,
                                          model::TKDate now = model::TKDate::systemNow());
 
-// A row of an account's world list: visible to the world, notifying and requiring approval whatever
-// the row says; its sort order (0 when absent), metadata, last activity and guest flag.
+// A row of an account's world list, read as a world record is, with its sort order (0 when absent),
+// metadata, last activity and guest flag.
 model::TKScene sceneFromOrganizationSummary(const ServerOrganizationSummary& org,
                                             model::TKDate now = model::TKDate::systemNow());
 

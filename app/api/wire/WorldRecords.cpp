@@ -16,6 +16,7 @@ ServerOrganizationBase ServerOrganizationBase::decodeBase(const model::KeyedRead
     o.updatedAt = r.decode<QString>("updatedAt");
     o.isVisibleToOrg = r.lenient<bool>("isVisibleToOrg");
     o.notifyOnComplete = r.lenient<bool>("notifyOnComplete");
+    o.description = r.lenient<QString>("description");
     return o;
 }
 

@@ -17,8 +17,8 @@ namespace tarvik::api {
 
 // The fields that the three world records share. Times stay the server's text.
 //
-// `isVisibleToOrg` and `notifyOnComplete` are read when a world record carries them, and never fail
-// it: the world conversion keeps what the server says instead of assuming true.
+// `description`, `isVisibleToOrg` and `notifyOnComplete` are read when a world record carries them,
+// and never fail it: the world conversion keeps what the server says instead of assuming a value.
 struct ServerOrganizationBase {
     QString id;
     QString name;
@@ -32,6 +32,7 @@ struct ServerOrganizationBase {
     QString updatedAt;
     std::optional<bool> isVisibleToOrg;
     std::optional<bool> notifyOnComplete;
+    std::optional<QString> description;
 
   protected:
     static ServerOrganizationBase decodeBase(const model::KeyedReader& r);

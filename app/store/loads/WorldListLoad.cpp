@@ -5,6 +5,7 @@
 
 #include "api/APIError.h"
 #include "api/endpoints/WorldSummaries.h"
+#include "api/fetch/ServerConversion.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
@@ -48,12 +49,18 @@ QCoro::Task<Outcome> askServer(api::APIService& api, QString accountId, QString 
     co_return outcome;
 }
 
-std::vector<model::TKScene> worldsOf(const std::vector<api::WorldListing>& listings,
-                                     const QString& accountId) {
+// The listed worlds of an account. A world the store holds keeps its own values where the listing
+// carries none, so a reload of the list never puts a stand-in in place of what the server said.
+std::vector<model::TKScene> worldsOf(const std::vector<api::WorldListing>& listings, const QString& accountId,
+                                     const DataStore& store) {
     std::vector<model::TKScene> worlds;
     worlds.reserve(listings.size());
     for (const auto& listing : listings) {
-        worlds.push_back(listing.world);
+        const SceneState* held = store.state(listing.world.id);
+        if (held && held->scene.isWorld())
+            worlds.push_back(api::keepHeldValues(listing.world, listing.carried, held->scene));
+        else
+            worlds.push_back(listing.world);
         worlds.back().accountId = accountId;
     }
     return worlds;
@@ -133,7 +140,7 @@ QCoro::Task<void> WorldListLoad::fromActiveServer(bool allowCachedSummary, std::
         co_return;
     }
     const QString accountId = s.config.activeAccountId().value_or(QString());
-    std::vector<model::TKScene> worlds = worldsOf(*listings, accountId);
+    std::vector<model::TKScene> worlds = worldsOf(*listings, accountId, m_store);
     QHash<QString, model::MemberRole> roles;
     addRoles(*listings, roles);
     m_store.m_state.replaceWorlds(worlds, accountId, roles);
@@ -186,7 +193,7 @@ QCoro::Task<void> WorldListLoad::fromAllServers(std::vector<services::ServerAcco
         const bool fromActive = active && *active == outcome.accountId;
         if (outcome.listings) {
             addRoles(*outcome.listings, roles, fromActive);
-            for (auto& world : worldsOf(*outcome.listings, outcome.accountId))
+            for (auto& world : worldsOf(*outcome.listings, outcome.accountId, m_store))
                 add(std::move(world), fromActive);
         } else if (outcome.error) {
             for (const model::TKScene& world : m_store.rootScenes()) {

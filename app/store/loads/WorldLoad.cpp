@@ -5,6 +5,7 @@
 
 #include "api/APIError.h"
 #include "api/fetch/OrganizationFetch.h"
+#include "api/fetch/ServerConversion.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 
@@ -65,10 +66,14 @@ QCoro::Task<void> WorldLoad::load(QString worldId) {
         co_return;
     }
 
-    model::TKScene world = answer->world;
-    world.accountId = accountId;
     StoreState& state = m_store.m_state;
-    SceneState next = state.state(worldId) ? *state.state(worldId) : SceneState::listed(world);
+    const SceneState* held = state.state(worldId);
+    // The held world keeps its own values where the record carries none.
+    model::TKScene world = held && held->scene.isWorld()
+                               ? api::keepHeldValues(answer->world, answer->carried, held->scene)
+                               : answer->world;
+    world.accountId = accountId;
+    SceneState next = held ? *held : SceneState::listed(world);
     next.scene = world;
     next.members = keyed(answer->members);
     state.putState(worldId, std::move(next));
@@ -78,7 +83,8 @@ QCoro::Task<void> WorldLoad::load(QString worldId) {
     co_await m_store.services().cache.saveOrganizationFull(world, answer->scenes, answer->members);
     if (!store)
         co_return;
-    m_store.setLastOrganizationRefresh(worldId, m_store.services().clock.now());
+    if (generation == m_store.dataGeneration())
+        m_store.setLastOrganizationRefresh(worldId, m_store.services().clock.now());
     m_store.refreshShareCache();
     m_loading.remove(worldId);
 }

@@ -56,6 +56,8 @@ TEST_F(WorldSummariesTest, RowsBecomeWorldsWithTheirRole) {
     full["last_activity_at"] = "2024-05-03T00:00:00Z";
     full["guest"] = true;
     full["isVisibleToOrg"] = false;
+    full["notifyOnComplete"] = false;
+    full["description"] = "Design studio";
     full["settings"] = {{"theme", "dark"}};
     full["userRole"] = "owner";
     json::object odd = summary("w3");
@@ -77,6 +79,17 @@ TEST_F(WorldSummariesTest, RowsBecomeWorldsWithTheirRole) {
     EXPECT_FALSE(first.world.parentId);
     EXPECT_FALSE(first.world.lastActivityAt);
     EXPECT_FALSE(first.world.viewerIsGuest);
+    // What the row leaves out is the record's default, and the listing says it was not sent.
+    EXPECT_EQ(first.world.description, QString());
+    EXPECT_TRUE(first.world.notifyOnComplete);
+    EXPECT_TRUE(first.world.isVisibleToOrg);
+    EXPECT_FALSE(first.carried.description);
+    EXPECT_FALSE(first.carried.notifyOnComplete);
+    EXPECT_FALSE(first.carried.isVisibleToOrg);
+    EXPECT_FALSE(first.carried.iconName);
+    EXPECT_FALSE(first.carried.sortOrder);
+    EXPECT_TRUE(first.carried.requireApproval);
+    EXPECT_TRUE(first.carried.settings);
     EXPECT_EQ(first.world.createdAt, *model::parseISO8601Flexible(u"2024-05-01T12:00:00Z"));
 
     const WorldListing& second = (*outcome->value)[1];
@@ -87,9 +100,16 @@ TEST_F(WorldSummariesTest, RowsBecomeWorldsWithTheirRole) {
     EXPECT_TRUE(second.world.metadata);
     EXPECT_TRUE(second.world.lastActivityAt);
     EXPECT_TRUE(second.world.viewerIsGuest);
-    EXPECT_TRUE(second.world.isVisibleToOrg);
+    // The row's switches and description are the server's.
+    EXPECT_FALSE(second.world.isVisibleToOrg);
+    EXPECT_FALSE(second.world.notifyOnComplete);
+    EXPECT_EQ(second.world.description, QStringLiteral("Design studio"));
     EXPECT_EQ(second.world.theme, QStringLiteral("dark"));
     EXPECT_TRUE(second.world.requireApproval) << "no setting asks first";
+    EXPECT_FALSE(second.carried.requireApproval);
+    EXPECT_TRUE(second.carried.description && second.carried.notifyOnComplete &&
+                second.carried.isVisibleToOrg && second.carried.iconName && second.carried.sortOrder &&
+                second.carried.metadata && second.carried.guest);
 }
 
 TEST_F(WorldSummariesTest, FailuresOfTheAccountRoad) {

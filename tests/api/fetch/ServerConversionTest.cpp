@@ -71,9 +71,11 @@ TEST(ServerConversionTest, WorldKeepsWhatTheServerSays) {
 
     const auto set = sceneFromOrganization(
         decode<ServerOrganization>(world(R"(,"iconName":"","isVisibleToOrg":false,"notifyOnComplete":false,
+            "description":"Design studio",
             "settings":{"requireApproval":false,"theme":"dusk","hooks":{"on_job_failed":[]}})")),
         kNow);
     EXPECT_EQ(set.iconName, QString());
+    EXPECT_EQ(set.description, QStringLiteral("Design studio"));
     EXPECT_FALSE(set.requireApproval);
     EXPECT_FALSE(set.isVisibleToOrg);
     EXPECT_FALSE(set.notifyOnComplete);
@@ -95,6 +97,53 @@ TEST(ServerConversionTest, WorldKeepsWhatTheServerSays) {
     EXPECT_EQ(full(R"(,"lastActivityAt":"2024-05-03T00:00:00Z")").lastActivityAt,
               iso("2024-05-03T00:00:00Z"));
     EXPECT_EQ(full(R"(,"lastActivityAt":"soon")").lastActivityAt, kNow);
+}
+
+// A world the store holds keeps its own value wherever the record it is listed again with carries
+// none, and takes every value the record does carry.
+TEST(ServerConversionTest, AHeldWorldKeepsWhatTheRecordLeavesOut) {
+    model::TKScene held = sceneFromOrganization(decode<ServerOrganization>(world("")), kNow);
+    held.description = QStringLiteral("Design studio");
+    held.iconName = QStringLiteral("star");
+    held.isVisibleToOrg = false;
+    held.notifyOnComplete = false;
+    held.requireApproval = false;
+    held.approvalRules = {model::ApprovalRule{}};
+    held.lastAgentId = QStringLiteral("agent-1");
+    held.sortOrder = 3;
+    held.theme = QStringLiteral("dusk");
+    held.guestCount = 2;
+    held.isMine = true;
+
+    const auto bare = decode<ServerOrganizationSummary>(world(""));
+    const model::TKScene kept =
+        keepHeldValues(sceneFromOrganizationSummary(bare, kNow), carriedValues(bare), held);
+    EXPECT_EQ(kept.description, QStringLiteral("Design studio"));
+    EXPECT_EQ(kept.iconName, QStringLiteral("star"));
+    EXPECT_FALSE(kept.isVisibleToOrg);
+    EXPECT_FALSE(kept.notifyOnComplete);
+    EXPECT_FALSE(kept.requireApproval);
+    EXPECT_EQ(kept.approvalRules.size(), 1u);
+    EXPECT_EQ(kept.lastAgentId, QStringLiteral("agent-1"));
+    EXPECT_EQ(kept.sortOrder, 3);
+    EXPECT_EQ(kept.theme, QStringLiteral("dusk"));
+    EXPECT_EQ(kept.guestCount, 2);
+    EXPECT_TRUE(kept.isMine);
+    EXPECT_TRUE(kept.isArchived) << "the record's own value";
+
+    const auto sent = decode<ServerOrganizationSummary>(
+        world(R"(,"description":"","iconName":"cube","isVisibleToOrg":true,"notifyOnComplete":true,
+            "sortOrder":0,"settings":{"requireApproval":true})"));
+    const model::TKScene taken =
+        keepHeldValues(sceneFromOrganizationSummary(sent, kNow), carriedValues(sent), held);
+    EXPECT_EQ(taken.description, QString()) << "an empty description is a value";
+    EXPECT_EQ(taken.iconName, QStringLiteral("cube"));
+    EXPECT_TRUE(taken.isVisibleToOrg);
+    EXPECT_TRUE(taken.notifyOnComplete);
+    EXPECT_TRUE(taken.requireApproval);
+    EXPECT_EQ(taken.sortOrder, 0);
+    EXPECT_FALSE(taken.theme) << "settings without a theme have none";
+    EXPECT_EQ(taken.approvalRules.size(), 1u) << "no record carries the rules";
 }
 
 TEST(ServerConversionTest, SceneRowsMapAlike) {
