@@ -1,7 +1,9 @@
 // The design page of the scene settings sheet in the program's real window: edited by typing and
-// clicking cards, saved with its button, and a sheet closed with unsaved design changes asks first.
+// clicking cards, saved with its button, and a sheet closed with unsaved design changes asks first,
+// as the world settings do.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -121,4 +123,54 @@ TEST(AppWindowDesignSettings, DontSaveClosesWithoutARequest) {
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"brandNameField"_s); }));
     app.settle(200ms);
     EXPECT_TRUE(brandSaves(app).isEmpty());
+}
+
+// The world's settings hold the same design page: closing them with an unsaved draft asks too,
+// Don't Save sends nothing, and Save sends the world's brand before the sheet closes.
+TEST(AppWindowDesignSettings, TheWorldSettingsAskBeforeDroppingADesignDraft) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    const auto openWorldDesign = [&]() -> QQuickItem* {
+        if (!tarvik::testing::openWorldSettings(app))
+            return nullptr;
+        QQuickItem* section = app.waitForItem(u"settingsSection-design"_s);
+        if (!section || !app.waitUntilStill(section))
+            return nullptr;
+        app.click(section);
+        QQuickItem* name = app.waitForItem(u"brandNameField"_s);
+        app.settle(300ms);
+        return name;
+    };
+
+    QQuickItem* name = openWorldDesign();
+    ASSERT_TRUE(name) << "the world's design page did not load";
+    typeName(app, name, u"Later"_s);
+    app.click(app.waitForItem(u"closeWorldSettings"_s));
+    QQuickItem* cancel = app.waitForItem(u"designQuestionCancel"_s);
+    ASSERT_TRUE(cancel) << "closing did not ask";
+    app.click(cancel);
+    app.settle(300ms);
+    EXPECT_TRUE(app.findItem(u"brandNameField"_s)) << "Cancel closed the sheet";
+    app.key(Qt::Key_Escape);
+    QQuickItem* discard = app.waitForItem(u"designQuestionDiscard"_s);
+    ASSERT_TRUE(discard) << "Escape did not ask";
+    app.click(discard);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(u"brandNameField"_s); }))
+        << "Don't Save kept it open";
+    app.settle(200ms);
+    EXPECT_TRUE(brandSaves(app).isEmpty());
+
+    name = openWorldDesign();
+    ASSERT_TRUE(name);
+    typeName(app, name, u"Spring"_s);
+    app.key(Qt::Key_Escape);
+    QQuickItem* save = app.waitForItem(u"designQuestionSave"_s);
+    ASSERT_TRUE(save) << "Escape did not ask";
+    app.click(save);
+    ASSERT_TRUE(app.waitUntil([&] { return brandSaves(app).size() == 1; }));
+    EXPECT_EQ(brandSaves(app).front().param(u"id"_s), u"w-studio"_s);
+    EXPECT_TRUE(
+        brandSaves(app).front().json().as_object().at("brand").as_object().at("name").as_string().ends_with(
+            "Spring"));
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"brandNameField"_s); })) << "the sheet stayed open";
 }

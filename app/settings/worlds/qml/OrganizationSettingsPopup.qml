@@ -4,8 +4,9 @@ import Tarvik.Kit
 import Tarvik.Settings
 
 // The world settings over the window, for a presenter: shown while `shown`, for `worldId`. Closing
-// it saves an uncommitted name or description; `dismissed` tells the presenter it closed,
-// `archived` that the world went to the archive, `saved` that its name was saved.
+// it saves an uncommitted name or description, and an unsaved design asks first; `dismissed` tells
+// the presenter it closed, `archived` that the world went to the archive, `saved` that its name was
+// saved.
 Popup {
     id: root
     objectName: "worldSettingsPopup"
@@ -23,7 +24,11 @@ Popup {
     width: parent ? Math.max(520, Math.min(960, parent.width - 48)) : 900
     height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640
     padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // An unsaved design keeps the sheet open until its question is answered.
+    readonly property bool designDirty: root.sheet !== null && root.sheet.design.dirty
+    property bool closeAfterDesignSave: false
+    closePolicy: root.designDirty ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    function requestClose() { root.designDirty ? designQuestion.open() : root.close() }
     background: Rectangle {
         radius: 16
         color: TKPalette.secondaryBackground
@@ -66,9 +71,46 @@ Popup {
         function onArchived() { root.close(); root.archived(); }
         function onSaved() { root.saved() }
     }
+    Connections {
+        target: root.sheet ? root.sheet.design : null
+        function onSaveEnded() {
+            if (root.closeAfterDesignSave && !root.designDirty)
+                root.close()
+            root.closeAfterDesignSave = false
+        }
+    }
+
+    SettingsDialog {
+        id: designQuestion
+        objectName: "saveDesignQuestion"
+        title: qsTr("Save the design?")
+        message: qsTr("The design has changes that are not saved yet.")
+        SettingsButton {
+            objectName: "designQuestionCancel"
+            text: qsTr("Cancel")
+            onClicked: designQuestion.close()
+        }
+        SettingsButton {
+            objectName: "designQuestionDiscard"
+            text: qsTr("Don't Save")
+            onClicked: { designQuestion.close(); root.close() }
+        }
+        SettingsButton {
+            objectName: "designQuestionSave"
+            kind: "primary"
+            text: qsTr("Save")
+            onClicked: { designQuestion.close(); root.closeAfterDesignSave = true; root.sheet.design.save() }
+        }
+    }
 
     contentItem: Item {
         clip: true
+        // Escape with an unsaved design asks as the close button does.
+        Shortcut {
+            sequences: [StandardKey.Cancel]
+            enabled: root.opened && root.designDirty && !designQuestion.visible
+            onActivated: designQuestion.open()
+        }
         Loader {
             anchors.fill: parent
             active: root.sheet !== null
@@ -84,7 +126,7 @@ Popup {
                 objectName: "closeWorldSettings"
                 symbol: "xmark"
                 Accessible.name: qsTr("Close")
-                onClicked: root.close()
+                onClicked: root.requestClose()
             }
         }
     }
