@@ -226,7 +226,7 @@ TEST_F(SignOutTest, TheUnregistrationOutcomeIsLoggedWithoutThePushToken) {
     }
 }
 
-TEST_F(SignOutTest, DraftsAndShareTargetsOfTheAccountGo) {
+TEST_F(SignOutTest, ShareTargetsOfTheAccountGoAndItsDraftsStay) {
     const QString other = q("https://other.example");
     const QString otherId = idOn(other, "o1");
     storeAccounts({accountOn(serverURL(), "u1"), accountOn(serverURL(), "u2"), accountOn(serverURL(), "u3"),
@@ -242,12 +242,12 @@ TEST_F(SignOutTest, DraftsAndShareTargetsOfTheAccountGo) {
                        clock);
     AuthService& service = start();
     service.signOut(idOf("u2"));
-    EXPECT_EQ(draftsOf(idOf("u2")), 0);
+    EXPECT_EQ(draftsOf(idOf("u2")), 2) << "drafts come back when the account signs in again";
     EXPECT_EQ(draftsOf(idOf("u1")), 1);
     EXPECT_EQ(sharecache::storedWorlds(shared).size(), 2u) << "u1 and u3 still use that server";
 
     service.signOut(otherId);
-    EXPECT_EQ(draftsOf(otherId), 0);
+    EXPECT_EQ(draftsOf(otherId), 1);
     const auto worlds = sharecache::storedWorlds(shared);
     ASSERT_EQ(worlds.size(), 1u);
     EXPECT_EQ(worlds[0].id, q("w1"));
@@ -319,7 +319,7 @@ TEST_F(SignOutTest, SignOutAll) {
     EXPECT_EQ(config->activeServerURL(), ServerConfig::defaultServerURL());
     for (const char* u : {"u1", "u2", "u3"})
         expectForgotten(idOf(u));
-    EXPECT_EQ(draftsOf(idOf("u3")), 0);
+    EXPECT_EQ(draftsOf(idOf("u3")), 1);
     EXPECT_FALSE(service.isAuthenticated());
     EXPECT_EQ(service.currentUser(), std::nullopt);
     EXPECT_FALSE(app.contains(authkeys::kNavigationRoute));

@@ -523,5 +523,18 @@ TEST_F(SidebarTest, SheetCompletionsWriteTheHostsSelection) {
     EXPECT_TRUE(s.copyingSceneId().isEmpty());
 }
 
+// The accounts sheet that signed the only account out is closed by it, so the next sign-in does not
+// open it again by itself.
+TEST_F(SidebarTest, SigningOutClosesTheAccountsSheet) {
+    Studio studio;
+    auto& s = build();
+    hold({studio.world}, studio.scenes());
+    s.setShowingProfile(true);
+    ASSERT_FALSE(auth->isAuthenticated()); // the fixture's account has no user to show
+    // The signed-in state changed and nobody is signed in.
+    Q_EMIT auth->isAuthenticatedChanged();
+    EXPECT_FALSE(s.showingProfile());
+}
+
 } // namespace
 } // namespace tarvik::shell::testing

@@ -231,8 +231,8 @@ class AuthService final : public QObject, public api::APIEnvironment {
 
     // Sign-out steps.
     void unregisterPushToken(const QString& accountId);
-    // The account's token, cached user, drafts and, unless an account outside `leaving` uses its
-    // server, its server's share targets.
+    // The account's token, cached user and, unless an account outside `leaving` uses its server, its
+    // server's share targets. Its composer drafts stay.
     void forgetAccountData(const QString& accountId, const QSet<QString>& leaving);
     void clearNavigationState();
     void startDiskCacheClearing();

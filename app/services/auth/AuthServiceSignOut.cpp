@@ -85,25 +85,10 @@ void AuthService::forgetAccountData(const QString& accountId, const QSet<QString
     m_tokens.deleteToken(authkeys::tokenKey(accountId));
     m_tokens.removeCachedUser(accountId);
 
-    // What the shared file keeps of the account for the share program and the composers: drafts are
-    // keyed by the account id (or, without a stored active account, by the full server address and
-    // the user id), share targets by server.
+    // The account's composer drafts stay in the shared file: they come back when the account signs
+    // in again.
     model::Settings& shared = m_tokens.sharedDefaults();
-    QStringList prefixes{authkeys::draftKeyPrefix(accountId)};
     const QString server = ServerConfig::serverURLOfAccount(accountId);
-    if (const auto userId = ServerConfig::userIdOfAccount(accountId)) {
-        const QString byAddress = server + QLatin1Char('|') + *userId;
-        if (byAddress != accountId)
-            prefixes.append(authkeys::draftKeyPrefix(byAddress));
-    }
-    for (const QString& key : shared.keys()) {
-        for (const QString& prefix : prefixes) {
-            if (key.startsWith(prefix)) {
-                shared.remove(key);
-                break;
-            }
-        }
-    }
     // Share targets carry only their server: they stay while another account of that server stays.
     const bool serverStays = std::any_of(m_config.accounts().begin(), m_config.accounts().end(),
                                          [&](const ServerAccount& account) {

@@ -53,6 +53,11 @@ SidebarModel::SidebarModel(SidebarServices& services, SidebarHost& host, QObject
     if (services.auth) {
         connect(services.auth, &services::AuthService::currentUserChanged, this,
                 &SidebarModel::avatarUrlChanged);
+        // The accounts sheet that signed the last account out is not open when the next one signs in.
+        connect(services.auth, &services::AuthService::isAuthenticatedChanged, this, [this] {
+            if (!m_services.auth->isAuthenticated())
+                setShowingProfile(false);
+        });
     }
 }
 
