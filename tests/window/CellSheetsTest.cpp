@@ -197,3 +197,59 @@ TEST(AppWindowCellSheets, EditCodeSavesTheEditedPage) {
     EXPECT_EQ(fields.at("owner"), "ada"); // the other fields go back unchanged
     EXPECT_TRUE(app.waitForShown(u"codeReading"_s));
 }
+
+// A refused save of the code shows "Save Failed"; Done and closing the sheet afterwards send
+// nothing more, and nothing else is shown.
+TEST(AppWindowCellSheets, ARefusedCodeSaveIsNotSentAgainOnClose) {
+    AppWindowDriver::Options options;
+    options.editSeed = [](boost::json::object& seed) {
+        auto* cell = AppWindowDriver::sceneAsset(seed, u"a-launch-facts"_s);
+        (*cell)["fields"] = boost::json::object{{"html", "<p>Key dates</p>"}};
+    };
+    options.prepare = [](tarvik::devserver::DevServer& dev) {
+        dev.server().respond("PATCH", u"/api/scenes/:id/assets/:asset"_s,
+                             tarvik::testing::Response::error(500, u"Disk full"_s));
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(app.openCell(u"a-launch-facts"_s));
+    ASSERT_TRUE(chooseFromCellMenu(app, u"Edit Code"_s));
+    ASSERT_TRUE(app.waitForShown(u"cellSheet-code"_s));
+    app.click(app.waitForShown(u"codeEdit"_s));
+    QQuickItem* editor = app.waitForShown(u"codeEditor"_s);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(app.waitUntil([&] { return editor->hasActiveFocus(); }));
+    app.key(Qt::Key_End, Qt::ControlModifier);
+    app.type(u"<p>More</p>"_s);
+    app.click(app.waitForShown(u"codeDone"_s));
+    const auto patches = [&] {
+        return app.server().server().requestsTo("PATCH", u"/api/scenes/:id/assets/:asset"_s).size();
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return patches() == 1; }));
+    QQuickItem* ok = app.waitForShown(u"codeSaveFailedOK"_s);
+    ASSERT_TRUE(ok) << "the failure was not shown";
+    EXPECT_TRUE(textShown(app, u"Server error: Disk full"_s));
+    app.settle(std::chrono::milliseconds(200));
+    app.click(ok);
+    ASSERT_TRUE(app.waitUntil([&] {
+        return !app.findItem(u"codeSaveFailedOK"_s) || !app.findItem(u"codeSaveFailedOK"_s)->isVisible();
+    }));
+
+    // Done in reading mode closes the sheet: the text whose save failed is not sent again.
+    QQuickItem* codeSheet = app.waitForShown(u"cellSheet-code"_s);
+    ASSERT_TRUE(codeSheet);
+    QQuickItem* done = AppWindowDriver::findUnder(
+        codeSheet, [](QQuickItem* i) { return AppWindowDriver::hasText(i, u"Done"_s) && i->isVisible(); });
+    ASSERT_TRUE(done) << "no Done in reading mode";
+    app.click(done);
+    ASSERT_TRUE(app.waitUntil([&] {
+        QQuickItem* sheet = app.findItem(u"cellSheet-code"_s);
+        return !sheet || !sheet->isVisible();
+    })) << "the sheet stayed open";
+    app.settle(std::chrono::milliseconds(500));
+    EXPECT_EQ(patches(), 1) << "the failed text was sent again";
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->isVisible() && i->property("text").toString().startsWith(u"Couldn't save the code"_s);
+    })) << "a toast told of it";
+}

@@ -18,22 +18,7 @@ CodeSaves::CodeSaves(api::APIService* api, store::DataStore* store, QObject* par
     , m_api(api)
     , m_store(store) {}
 
-bool CodeSaves::hasWaiting(const QString& assetId) const {
-    const auto it = m_lanes.constFind(assetId);
-    return it != m_lanes.cend() && it->waiting.has_value();
-}
-
-std::optional<QString> CodeSaves::takeKept(const QString& assetId) {
-    const auto it = m_kept.find(assetId);
-    if (it == m_kept.end())
-        return std::nullopt;
-    QString text = *it;
-    m_kept.erase(it);
-    return text;
-}
-
 void CodeSaves::enqueue(Save save) {
-    m_kept.remove(save.assetId);
     Lane& lane = m_lanes[save.assetId];
     // A text still waiting is replaced by the newer one: it is never sent.
     const QString assetId = save.assetId;

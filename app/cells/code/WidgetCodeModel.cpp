@@ -14,12 +14,10 @@ namespace tarvik::cells {
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
-WidgetCodeModel::WidgetCodeModel(CodeSaves* saves, model::Clock* clock,
-                                 std::function<void(const QString&)> lateFailure, QObject* parent)
+WidgetCodeModel::WidgetCodeModel(CodeSaves* saves, model::Clock* clock, QObject* parent)
     : QObject(parent)
     , m_saves(saves)
-    , m_clock(clock ? clock : &model::Clock::system())
-    , m_lateFailure(std::move(lateFailure)) {}
+    , m_clock(clock ? clock : &model::Clock::system()) {}
 
 WidgetCodeModel::~WidgetCodeModel() = default;
 
@@ -38,8 +36,7 @@ void WidgetCodeModel::open(WidgetCodeContext context) {
         if (const auto* value = context.asset.fields->find(context.fieldName))
             initial = value->textValue().value_or(QString());
     m_originalCode = initial;
-    // A text whose save failed at an earlier close comes back, still to be saved.
-    m_code = m_saves ? m_saves->takeKept(context.asset.id).value_or(initial) : initial;
+    m_code = initial;
     m_isEditing = m_code.isEmpty();
     m_context = std::move(context);
     m_closed = false;
@@ -110,35 +107,19 @@ void WidgetCodeModel::copyCode() {
 }
 
 void WidgetCodeModel::save() {
-    if (!m_context || !m_saves || m_code == m_originalCode || m_sending == m_code)
+    if (!m_context || !m_saves || m_code == m_originalCode)
         return;
-    m_sending = m_code;
+    // The baseline moves before the request, whatever its answer.
+    m_originalCode = m_code;
     QPointer self(this);
-    const QString assetId = m_context->asset.id;
-    const QString text = m_code;
-    QPointer<CodeSaves> saves(m_saves);
-    auto late = m_lateFailure;
-    m_saves->enqueue(CodeSaves::Save{m_context->sceneId, assetId, m_context->fieldName, text,
-                                     m_context->asset.fields,
-                                     [self, saves, assetId, text, late](std::optional<QString> failure) {
-                                         if (self && self->m_sending == text)
-                                             self->m_sending.reset();
-                                         if (!failure) {
-                                             if (self)
-                                                 self->m_originalCode = text;
+    m_saves->enqueue(CodeSaves::Save{m_context->sceneId, m_context->asset.id, m_context->fieldName, m_code,
+                                     m_context->asset.fields, [self](std::optional<QString> failure) {
+                                         // The log has it in any case; the alert only while the sheet
+                                         // is open.
+                                         if (!failure || !self || self->m_closed)
                                              return;
-                                         }
-                                         if (self && !self->m_closed) {
-                                             self->m_error = *failure;
-                                             Q_EMIT self->errorChanged();
-                                             return;
-                                         }
-                                         // No sheet is left to say it: a toast, and the text waits for the
-                                         // next opening.
-                                         if (saves && !saves->hasWaiting(assetId))
-                                             saves->keep(assetId, text);
-                                         if (late)
-                                             late(tr("Couldn't save the code: %1").arg(*failure));
+                                         self->m_error = *failure;
+                                         Q_EMIT self->errorChanged();
                                      }});
 }
 

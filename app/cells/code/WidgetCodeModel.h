@@ -2,9 +2,10 @@
 // A widget cell's code sheet: reading, editing, copying and saving the HTML the cell keeps in its
 // fields. QML draws it (WidgetCodeViewerSheet.qml).
 //
-// `originalCode` moves only when a save has succeeded, so "Done" or closing sends a text whose save
-// failed again. Saves go through CodeSaves, one at a time per cell. A save at close that fails is
-// reported through `lateFailure` and its text kept for the cell's next code sheet.
+// `originalCode` is the text last handed to the server: a save sets it before its request, so
+// "Done" or closing without further edits sends nothing, also after a failed save, and nothing is
+// retried. Saves go through CodeSaves, one at a time per cell. A failure shows in the sheet's alert
+// while the sheet is open; one that comes after the sheet closed goes to the log only.
 #include "cells/code/WidgetCodeSource.h"
 
 #include <QCoro/QCoroTask>
@@ -36,8 +37,7 @@ class WidgetCodeModel : public QObject {
     Q_PROPERTY(bool showsError READ showsError NOTIFY errorChanged)
 
   public:
-    WidgetCodeModel(CodeSaves* saves, model::Clock* clock, std::function<void(const QString&)> lateFailure,
-                    QObject* parent = nullptr);
+    WidgetCodeModel(CodeSaves* saves, model::Clock* clock, QObject* parent = nullptr);
     ~WidgetCodeModel() override;
 
     // Opens the code of `asset` in `sceneId` under `fieldName` ("html").
@@ -78,12 +78,10 @@ class WidgetCodeModel : public QObject {
 
     CodeSaves* m_saves;
     model::Clock* m_clock;
-    std::function<void(const QString&)> m_lateFailure;
     std::optional<WidgetCodeContext> m_context;
     QString m_code;
     QString m_originalCode;
     // The text handed to the saves and not yet answered.
-    std::optional<QString> m_sending;
     bool m_isEditing = false;
     bool m_didCopy = false;
     bool m_closed = false;

@@ -210,7 +210,7 @@ WidgetCodeModel* CellSheets::makeCodeSheet(QObject* owner, const QString& sceneI
     const auto s = services();
     if (!m_codeSaves)
         m_codeSaves = std::make_unique<CodeSaves>(s.api, s.store);
-    auto* model = new WidgetCodeModel(m_codeSaves.get(), s.clock, s.lateFailure, owner);
+    auto* model = new WidgetCodeModel(m_codeSaves.get(), s.clock, owner);
     model->setContext(sceneId, asset);
     return model;
 }

@@ -86,8 +86,7 @@ class CodeSheet : public ::testing::Test {
     }
     void TearDown() override { widgets::Pasteboard::setCopier(nullptr); }
     std::unique_ptr<WidgetCodeModel> open(const std::string& members) {
-        auto sheet = std::make_unique<WidgetCodeModel>(saves.get(), &clock,
-                                                       [this](const QString& t) { late.push_back(t); });
+        auto sheet = std::make_unique<WidgetCodeModel>(saves.get(), &clock);
         sheet->open(WidgetCodeContext{QUuid::createUuid(), cell(members), u"s1"_s, u"html"_s, u"html"_s});
         return sheet;
     }
@@ -106,7 +105,6 @@ class CodeSheet : public ::testing::Test {
     std::unique_ptr<api::APIService> api;
     std::unique_ptr<CodeSaves> saves;
     std::vector<QString> copied;
-    std::vector<QString> late;
 };
 
 const std::string twoFields = R"("fields": {"html": "<p>old</p>", "title": "Keep me"},
@@ -125,7 +123,8 @@ TEST_F(CodeSheet, OpensReadingOrEditingAndSendsOnlyTheCodeField) {
     sheet->setCode(u"<p>new</p>"_s);
     sheet->finishEditing();
     EXPECT_FALSE(sheet->isEditing());
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->originalCode() == u"<p>new</p>"_s; }));
+    EXPECT_EQ(sheet->originalCode(), u"<p>new</p>"_s);
+    ASSERT_TRUE(patched(1));
     const auto sent = patches();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].param(u"scene"_s), u"s1"_s);
@@ -155,11 +154,10 @@ TEST_F(CodeSheet, ASaveStillRunningWhenTheProgramEndsTellsNobody) {
     sheet.reset();
     saves.reset();
     gate->open();
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return model::runningLaunches() < running; }));
-    EXPECT_TRUE(late.empty());
+    EXPECT_TRUE(tarvik::testing::waitUntil([&] { return model::runningLaunches() < running; }));
 }
 
-TEST_F(CodeSheet, QuickSavesReachTheServerInOrderAndAFailedOneIsRetriedByDone) {
+TEST_F(CodeSheet, QuickSavesReachTheServerInOrderAndAFailedOneIsNotSentAgain) {
     auto gate = server.gate();
     routes.hold("updateAsset", gate);
     auto sheet = open(twoFields);
@@ -171,57 +169,65 @@ TEST_F(CodeSheet, QuickSavesReachTheServerInOrderAndAFailedOneIsRetriedByDone) {
     sheet->setCode(u"three"_s);
     sheet->save(); // replaces "two", which never goes
     EXPECT_EQ(patches().size(), 1);
+    EXPECT_EQ(sheet->originalCode(), u"three"_s) << "the baseline moves before the request";
     gate->open();
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->originalCode() == u"three"_s; }));
+    ASSERT_TRUE(patched(2));
     QStringList order;
     for (const auto& r : patches())
         order << QString::fromStdString(
             std::string(body(r).as_object().at("fields").as_object().at("html").as_string()));
     EXPECT_EQ(order, (QStringList{u"one"_s, u"three"_s}));
-    EXPECT_EQ(sheet->originalCode(), u"three"_s);
 
+    // A failed save keeps the text and its baseline: Done and closing without a further edit send
+    // nothing, and nothing is retried.
     routes.answer("updateAsset", 500, json::object{{"error", "Disk full"}});
     sheet->setCode(u"four"_s);
     sheet->finishEditing();
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->showsError(); }));
     EXPECT_EQ(sheet->errorMessage(), u"Server error: Disk full"_s);
-    EXPECT_EQ(sheet->originalCode(), u"three"_s);
+    EXPECT_EQ(sheet->code(), u"four"_s);
+    EXPECT_EQ(sheet->originalCode(), u"four"_s);
     sheet->dismissError();
     routes.answer("updateAsset", 200,
                   json::object{{"id", "a1"}, {"name", "D"}, {"createdAt", "2026-01-01T00:00:00.000Z"}});
-    sheet->finishEditing(); // no new edit, and still it goes again
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return sheet->originalCode() == u"four"_s; }));
-    EXPECT_EQ(patches().size(), 4);
+    sheet->finishEditing();
+    sheet->close();
+    // The next request the cell sees is the next edit's.
+    auto again = open(twoFields);
+    again->setCode(u"five"_s);
+    again->finishEditing();
+    ASSERT_TRUE(patched(4));
+    EXPECT_EQ(body(patches()[3]).as_object().at("fields").as_object().at("html"), "five");
 }
 
-TEST_F(CodeSheet, AFailedSaveAtCloseIsToldAndComesBackNextTime) {
+TEST_F(CodeSheet, AFailedSaveAtCloseGoesToTheLogOnly) {
     const auto log = std::make_shared<RecordedLog>();
     model::setLogSink(log);
     routes.answer("updateAsset", 500, json::object{{"error", "Disk full"}});
     auto sheet = open(twoFields);
-    sheet->setCode(u"lost?"_s);
+    sheet->setCode(u"lost"_s);
     sheet->close();
-    sheet.reset();
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !late.empty(); }));
-    ASSERT_EQ(late.size(), 1u);
-    EXPECT_TRUE(late[0].startsWith(u"Couldn't save the code: "_s));
+    ASSERT_TRUE(patched(1));
+    const auto logged = [&] {
+        std::vector<model::LogEntry> errors;
+        for (const auto& entry : log->entries())
+            if (entry.level == model::LogLevel::error)
+                errors.push_back(entry);
+        return errors;
+    };
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !logged().empty(); }));
     model::setLogSink(nullptr);
-    std::vector<model::LogEntry> errors;
-    for (const auto& entry : log->entries())
-        if (entry.level == model::LogLevel::error)
-            errors.push_back(entry);
+    const auto errors = logged();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, u"Widget code save failed: Server error: Disk full"_s);
     EXPECT_EQ(errors[0].source, u"WidgetCodeViewerSheet"_s);
     EXPECT_FALSE(errors[0].error.has_value());
+    EXPECT_FALSE(sheet->showsError()) << "no sheet is left to show it";
+    // The next sheet opens on the cell's own text and sends nothing by itself.
     auto again = open(twoFields);
-    EXPECT_EQ(again->code(), u"lost?"_s);
-    routes.answer("updateAsset", 200,
-                  json::object{{"id", "a1"}, {"name", "D"}, {"createdAt", "2026-01-01T00:00:00.000Z"}});
+    EXPECT_EQ(again->code(), u"<p>old</p>"_s);
     again->close();
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return again->originalCode() == u"lost?"_s; }));
-    EXPECT_EQ(patches().size(), 2);
-    EXPECT_EQ(open(twoFields)->code(), u"<p>old</p>"_s); // nothing kept after a success
+    EXPECT_EQ(patches().size(), 1);
 }
 
 TEST_F(CodeSheet, CopiedShowsForOneAndAHalfSecondsAfterTheFirstCopy) {
