@@ -272,6 +272,20 @@ QCoro::Task<bool> PIMTools::requestContactsAccess() {
     return request(m_contacts);
 }
 
+QCoro::Task<void> PIMTools::requestAccess(bool reminders, bool calendar, bool contacts) {
+    PrivacyConsent* const chosen[] = {reminders ? &m_reminders : nullptr, calendar ? &m_calendar : nullptr,
+                                      contacts ? &m_contacts : nullptr};
+    for (PrivacyConsent* consent : chosen) {
+        if (!consent)
+            continue;
+        try {
+            auto asking = request(*consent);
+            co_await std::move(asking);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 QCoro::Task<LocalToolResult> PIMTools::listReminderLists(JSONObject) {
     const bool granted = co_await requestRemindersAccess();
     if (!granted)

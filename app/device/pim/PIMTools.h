@@ -38,6 +38,9 @@ class PIMTools {
     QCoro::Task<bool> requestRemindersAccess();
     QCoro::Task<bool> requestCalendarAccess();
     QCoro::Task<bool> requestContactsAccess();
+    // The requests of the chosen kinds, in this order, as a connection of this computer is saved. A
+    // refusal, or a store that cannot be reached, is left for the tools to report when they run.
+    QCoro::Task<void> requestAccess(bool reminders, bool calendar, bool contacts);
 
     QCoro::Task<LocalToolResult> listReminderLists(JSONObject input);
     QCoro::Task<LocalToolResult> listReminders(JSONObject input);

@@ -8,6 +8,7 @@
 #include "device/location/LocationService.h"
 #include "device/media/ScreenRecordingService.h"
 #include "device/media/VoiceTranscriptionManager.h"
+#include "device/pim/PIMTools.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "device/view/ViewEvalTool.h"
 #include "jobs/agents/AgentPickers.h"
@@ -154,11 +155,16 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     // The provider connection sheets, the configuration editor and the item forms; a provider
     // account linked in the browser comes back as a link that they hear about.
     auto providerSheets = providers::providerSheetServices(services.appServices(), services.storeServices());
-    // The local provider's Files folder is kept for the file tools (the device services come below).
+    // The local provider's Files folder is kept for the file tools, and the person is asked for the
+    // reminders, calendar and contacts it reads as it is saved (the device services come below).
     providerSheets.prepareLocalSources = [this](providers::LocalSources sources) -> QCoro::Task<void> {
-        if (m_device && !sources.folder.isEmpty())
+        if (!m_device)
+            co_return;
+        if (!sources.folder.isEmpty())
             m_device->executor().saveFolderBookmark(sources.folder);
-        co_return;
+        auto asking =
+            m_device->pimTools().requestAccess(sources.reminders, sources.calendar, sources.contacts);
+        co_await std::move(asking);
     };
     providers::ProviderSheets::instance().install(std::move(providerSheets));
     if (LinkHandler* links = m_shell.links())
@@ -210,13 +216,24 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
                                                                    QString title) {
         return consent->request(std::move(assetId), std::move(title), std::move(site));
     };
+    // The widget-script tool asks about a cell by its name.
+    const auto allowCellScripts = [allowScripts, store = &services.storeServices().store()](
+                                      QString assetId, QString site, QString title) {
+        if (title.isEmpty())
+            for (const auto& state : store->sceneStates())
+                if (const auto cell = state.assets.constFind(assetId); cell != state.assets.cend()) {
+                    title = cell->get().name;
+                    break;
+                }
+        return allowScripts(std::move(assetId), std::move(site), std::move(title));
+    };
     device::installViewEval(
         m_device->executor(), [](QString assetId) { return widgets::web::pageSite(assetId); },
         [](QString assetId, QString site, QString code) {
             return widgets::web::runAssetViewScript(std::move(assetId), std::move(site), std::move(code),
                                                     model::Clock::system());
         },
-        allowScripts);
+        allowCellScripts);
     // The browser tools drive the pages of the browser cells; a step that pays or books waits for the
     // person's approval in the window, and screenshots go to the signed-in workspace.
     device::installBrowserTools(

@@ -405,6 +405,45 @@ TEST(PIMConsentTest, AnAllowanceIsKeptAndAnAbsentStoreFailsWithoutAsking) {
     }
 }
 
+// Saving a connection of this computer asks for each chosen kind in turn; a refusal does not stop
+// the next question, and a kind that was not chosen is not asked.
+TEST(PIMConsentTest, SavingAConnectionAsksForEachChosenKindInTurn) {
+    QTemporaryDir home;
+    model::Settings settings{home.path(), model::Settings::Kind::app};
+    model::ManualClock clock;
+    DeviceDependencies deps;
+    deps.clock = &clock;
+    deps.settings = &settings;
+    deps.makePIMStore = [] { return std::make_unique<FakePIMStore>(); };
+    DeviceServices device(std::move(deps));
+    auto saving = probe(device.pimTools().requestAccess(true, false, true));
+    ASSERT_TRUE(testing::waitUntil([&] { return device.remindersConsent().asking(); }));
+    EXPECT_FALSE(device.contactsConsent().asking());
+    device.remindersConsent().answer(false);
+    ASSERT_TRUE(testing::waitUntil([&] { return device.contactsConsent().asking(); }));
+    EXPECT_FALSE(saving->done);
+    device.contactsConsent().answer(true);
+    ASSERT_TRUE(testing::waitUntil([&] { return saving->done; }));
+    EXPECT_FALSE(device.calendarConsent().asking());
+    EXPECT_FALSE(settings.flag(device.calendarConsent().settingsKey()).has_value());
+    EXPECT_EQ(settings.flag(device.contactsConsent().settingsKey()), true);
+
+    // A store that cannot be reached asks nothing and ends the save's questions quietly.
+    DeviceDependencies offline;
+    offline.clock = &clock;
+    offline.settings = &settings;
+    offline.makePIMStore = [] {
+        auto owned = std::make_unique<FakePIMStore>();
+        owned->available = false;
+        return owned;
+    };
+    DeviceServices without(std::move(offline));
+    QSignalSpy asked(&without.remindersConsent(), &PrivacyConsent::askingChanged);
+    auto quiet = probe(without.pimTools().requestAccess(true, true, false));
+    ASSERT_TRUE(testing::waitUntil([&] { return quiet->done; }));
+    EXPECT_EQ(asked.count(), 0);
+}
+
 TEST(PIMConsentTest, AConsentGoneWhileAskingRefuses) {
     auto consent = std::make_unique<PrivacyConsent>(PrivacyConsent::Kind::contacts, nullptr);
     auto waiting = probe(consent->request());

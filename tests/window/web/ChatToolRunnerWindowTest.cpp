@@ -88,3 +88,46 @@ TEST(AppWindowChatToolRunner, AToolPickedInThePageRunsAndItsResultIsKeptWithTheJ
     EXPECT_EQ(content.rfind("Tool call-1: ", 0), 0u) << content;
     EXPECT_NE(content.find("\"platform\":\"linux\""), std::string::npos) << content;
 }
+
+// The agent's script for a cell that is on no screen answers so at once: nobody is asked.
+TEST(AppWindowChatToolRunner, AScriptForACellOnNoScreenAsksNobody) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver::Options withJobs;
+    withJobs.jobsStrips = true;
+    withJobs.prepare = [](tarvik::devserver::DevServer& dev) {
+        dev.server().respond("GET", u"/api/me/ai-consent"_s,
+                             tarvik::testing::Response::json(boost::json::object{{"current", true}}));
+    };
+    AppWindowDriver app(withJobs);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    const QPointer<JobConversationModel> chat = openJobPage(app);
+    ASSERT_TRUE(chat) << "the job's chat page did not get ready";
+
+    Q_EMIT chat->bridge()->scriptRequested(
+        -1,
+        u"(function(){document.getElementById('toolName').value='tarvik_view_eval';"
+        u"document.getElementById('toolInput').value='{\"asset_id\":\"a-nowhere\",\"code\":\"return 1\"}';"
+        u"document.getElementById('toolRun').click();})()"_s);
+
+    auto& server = app.server().server();
+    std::string content;
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            for (const auto& request : server.requestsTo("POST", u"/_dev/jobs/:job/messages"_s)) {
+                const auto body = request.json();
+                if (body.is_object() && body.as_object().at("role") == "tool") {
+                    content = std::string(body.as_object().at("content").as_string());
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(20)))
+        << "the tool's result did not reach the page";
+    EXPECT_NE(content.find("Widget a-nowhere is not on screen — open the view and retry."), std::string::npos)
+        << content;
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"cellScriptsText"_s && i->isVisible();
+    })) << "the person was asked about a cell that is not there";
+}
