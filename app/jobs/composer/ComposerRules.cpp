@@ -50,9 +50,6 @@ bool hasDraftContent(const ComposerSnapshot& s) {
 bool canRunPrivately(const ComposerSnapshot& s) {
     if (s.followUp && !s.createsJob)
         return false;
-    // A scheduled job's edit changes its schedule and prompt, nothing that runs now.
-    if (s.editingJob)
-        return false;
     return s.hasPrivateLayer;
 }
 

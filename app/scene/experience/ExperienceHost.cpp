@@ -53,6 +53,11 @@ void ExperienceHost::setAsset(const widgets::WidgetAsset& asset) {
         return;
     m_asset = asset;
     Q_EMIT inputsChanged();
+    // A view that came before its cell is attached now.
+    if (!m_bridge && m_view && m_asset.asset()) {
+        attach(m_view);
+        return;
+    }
     // The page learns of changes made elsewhere only through a message, once its stamp moved.
     if (m_session && m_asset.asset()) {
         const QString stamp = ExperienceSession::contentStamp(*m_asset.asset());
@@ -69,8 +74,13 @@ bool ExperienceHost::revealed() const {
 
 void ExperienceHost::attach(QObject* view) {
     const ExperienceServices* services = ExperiencePages::instance().services();
-    if (!services || !view || m_bridge || !m_asset.asset())
+    if (!services || !view || m_bridge)
         return;
+    if (!m_asset.asset()) {
+        m_view = view; // attached once the cell is set
+        return;
+    }
+    m_view.clear();
     const model::Asset& asset = *m_asset.asset();
     const ExperienceMode mode = m_editable ? ExperienceMode::edit : ExperienceMode::preview;
     ContextInputs in;

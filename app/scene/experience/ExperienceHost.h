@@ -109,6 +109,8 @@ class ExperienceHost : public QObject {
     bool m_fullscreen = false;
     bool m_dark = false;
     QString m_stamp;
+    // The web view handed to attach() before the cell was set.
+    QPointer<QObject> m_view;
     QPointer<widgets::web::ExperienceBridge> m_bridge;
     QPointer<ExperienceSession> m_session;
 };

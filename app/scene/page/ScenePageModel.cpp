@@ -665,7 +665,8 @@ QString ScenePageModel::newJobTooltip() const {
     const auto* row = shell::ShortcutRow::lookup(u"job.new"_s);
     if (!row)
         return {};
-    return row->title + u"  "_s + row->keyCaps().join(QString());
+    // The key caps as the menus write the binding ("Ctrl+N").
+    return row->title + u"  "_s + row->keyCaps().join(u'+');
 }
 
 // --- sheets -------------------------------------------------------------------------------------

@@ -83,6 +83,11 @@ TEST(ComposerRules, PlaceholderAndPrivateRuns) {
     s.createsJob = false;
     EXPECT_EQ(rules::placeholder(s), u"Follow up..."_s);
     EXPECT_FALSE(rules::canRunPrivately(s));
+    // An edit of a scheduled job leaves the rule as it is.
+    s.followUp = false;
+    s.editingJob = true;
+    EXPECT_TRUE(rules::canRunPrivately(s));
+    EXPECT_EQ(rules::placeholder(s), u"New private job..."_s);
 }
 
 TEST(ComposerRules, InputWidthNeedsAllThreeMeasuresAndIsNeverNegative) {

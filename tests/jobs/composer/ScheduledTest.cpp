@@ -198,7 +198,6 @@ TEST_F(ComposerTest, EndingAnEditBringsBackTheDraftFromBeforeTheFirstEdit) {
     c.setAnchors({anchor});
     c.editScheduledJob(u"j1"_s);
     EXPECT_TRUE(c.isEditingSchedule());
-    EXPECT_FALSE(c.canRunPrivately()) << "no private run while editing";
     c.editScheduledJob(u"j2"_s);
     EXPECT_EQ(c.inputText(), u"Second prompt"_s);
     c.endEditing();

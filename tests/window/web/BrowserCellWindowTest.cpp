@@ -205,9 +205,9 @@ TEST(AppWindowTodoSheet, EditWidgetOnAToDoListOpensItsSheet) {
     EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(u"todoListExperienceSheet"_s); }));
 }
 
-// A double click on a to-do in its tile's page opens the to-do sheet from the tile; its toolbar
-// menu hides the list from the share link, and Delete closes the sheet and asks before the cell
-// goes.
+// A double click on a to-do in its tile's page opens the to-do sheet from the tile, with its page
+// drawn; its toolbar menu hides the list from the share link, and Delete closes the sheet and asks before the
+// cell goes.
 TEST(AppWindowTodoSheet, ADoubleClickInTheTilesPageOpensTheSheetWithItsMenu) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
@@ -252,6 +252,17 @@ TEST(AppWindowTodoSheet, ADoubleClickInTheTilesPageOpensTheSheetWithItsMenu) {
     }
     QQuickItem* sheet = opened();
     ASSERT_TRUE(sheet) << "the page's open command did not open the sheet";
+    // The sheet draws the list's page, not an empty frame.
+    EXPECT_TRUE(app.waitUntil(
+        [&] {
+            QQuickItem* loader = AppWindowDriver::findUnder(
+                sheet, [](QQuickItem* i) { return i->objectName() == u"experienceWebView"_s; });
+            auto* page = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+            return page && page->property("url").toUrl().scheme() == u"tarvik-experience"_s &&
+                   !page->property("loading").toBool() && page->opacity() == 1.0;
+        },
+        std::chrono::seconds(30)))
+        << "the sheet's page was not drawn";
     app.settle(std::chrono::milliseconds(300));
 
     const auto openMenu = [&] {

@@ -198,3 +198,22 @@ TEST_F(ExperienceHostTest, AnEditIsSavedWhenTheCellGoesAway) {
     qml.destroyRoot(); // before the 0.3 s are up
     ASSERT_TRUE(server.waitForRequest("PATCH", u"/api/scenes/:scene/assets/:asset"_s)) << "the edit was lost";
 }
+
+// A host whose cell is set only after its web view came (as a sheet's loader sets it) still draws
+// the page.
+TEST_F(ExperienceHostTest, ACellSetAfterTheViewCameStillDrawsThePage) {
+    QQuickItem* root = qml.create(
+        u"import QtQuick\nimport Tarvik.Scene\nAssetExperienceHost { sceneId: \"s-home\"; editable: true }"_s,
+        {});
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] {
+        auto* loader = root->findChild<QQuickItem*>(u"experienceWebView"_s);
+        return loader && loader->property("item").value<QQuickItem*>();
+    }));
+    auto* host = root->property("host").value<ExperienceHost*>();
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(host->session()) << "a page without its cell";
+    root->setProperty("asset", QVariant::fromValue(tarvik::widgets::WidgetAsset::fromJson(kCell)));
+    EXPECT_TRUE(shownPage(root)) << "the page never showed";
+    EXPECT_TRUE(host->session());
+}
