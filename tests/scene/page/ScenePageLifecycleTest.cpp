@@ -45,6 +45,12 @@ TEST_F(ScenePageTest, OpeningPaintsHeldCellsBeforeTheLoadAndKeepsTheSyncHead) {
     EXPECT_FALSE(navigation->persistedRoute()->jobId);
 }
 
+// The toolbar's New Job tip: the command's title and its key caps as the menus write them.
+TEST_F(ScenePageTest, TheNewJobTipNamesItsKeysAsTheMenusDo) {
+    auto& p = makePage(u"s1"_s);
+    EXPECT_EQ(p.newJobTooltip(), u"New Job  Ctrl+N"_s);
+}
+
 TEST_F(ScenePageTest, ANothingToPaintSceneIsLoadedWholeAndCachedCellsPaintFirst) {
     store->sceneSync().seedHeads({{u"s1"_s, u"h1"_s}, {u"s2"_s, u"h2"_s}});
     // s2 has a disk copy of its cells; s1 has nothing anywhere.
