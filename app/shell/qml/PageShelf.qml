@@ -203,6 +203,7 @@ Item {
     }
     onSidebarChanged: shelf.remake("sidebar")
     onScenePageChanged: shelf.remake("scene")
-    onJobPageChanged: shelf.remake("job")
+    // A job's page comes in the form its slot brings (PageSlot.component): a slot whose form changes
+    // has its page made again (remakeIn).
     onScheduledPageChanged: shelf.remake("scheduled")
 }
