@@ -7,6 +7,8 @@
 // sheet claims a typed device ID into the scene.
 
 #include "AppWindowDriver.h"
+#include "device/DeviceServices.h"
+#include "device/pim/FakePIMStore.h"
 
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellApplication.h"
@@ -483,6 +485,42 @@ TEST(AppWindowConnectionSheets, AnItemFormWithAnAccountFieldSignsInAndEndsWhenLi
         << "the form stayed open after the link";
     EXPECT_TRUE(server.requestsTo("POST", u"/api/providers/:id/crud"_s).isEmpty())
         << "the form sent an item of its own";
+}
+
+// Saving This Computer with Reminders on asks for the reminders as it saves: the question opens
+// before the account is made, and the account is made once it is answered.
+TEST(AppWindowConnectionSheets, SavingThisComputerAsksForTheChosenSources) {
+    AppWindowDriver::Options options;
+    options.device = [](tarvik::device::DeviceDependencies& deps) {
+        deps.makePIMStore = [] { return std::make_unique<tarvik::device::FakePIMStore>(); };
+    };
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openConnection(app, u"local"_s));
+    QQuickItem* reminders = app.waitForItem(u"source-reminders"_s);
+    ASSERT_TRUE(reminders && app.waitUntilStill(reminders)) << "the sources are not offered";
+    app.click(reminders);
+    ASSERT_TRUE(app.waitUntil([&] { return reminders->property("checked").toBool(); }));
+    QQuickItem* save = app.waitForItem(u"connectionSaveButton"_s);
+    ASSERT_TRUE(save && app.waitUntil([save] { return save->isEnabled(); }));
+    app.click(save);
+
+    QQuickItem* allow =
+        app.waitForItem([](QQuickItem* i) { return i->objectName() == u"privacyAllow"_s && i->isVisible(); });
+    ASSERT_TRUE(allow) << "saving asked nothing";
+    EXPECT_TRUE(showsText(app, u"Allow agents to use your reminders?"_s));
+    auto& server = app.server().server();
+    EXPECT_TRUE(server.requestsTo("POST", u"/api/orgs/:id/assets"_s).isEmpty()) << "made before it asked";
+    app.settle(std::chrono::milliseconds(300));
+    app.click(allow);
+    ASSERT_TRUE(
+        app.waitUntil([&] { return !server.requestsTo("POST", u"/api/orgs/:id/assets"_s).isEmpty(); }));
+    const auto body = bodyOf(server.requestsTo("POST", u"/api/orgs/:id/assets"_s).last());
+    EXPECT_EQ(body.at("fields").at("reminders"), "true");
+    EXPECT_EQ(body.at("fields").at("calendar"), "false");
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) {
+        return i->objectName() == u"privacyAllow"_s && i->isVisible();
+    })) << "a second kind was asked";
 }
 
 #include "ConnectionSheetsTest.moc"

@@ -196,8 +196,11 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     m_pagesInstalled = true;
     // The on-device tools: the kit's providers are registered at once, in their order (device
     // information, Bluetooth LE, local shell); Bluetooth itself is first touched by a tool call.
-    m_device = std::make_unique<device::DeviceServices>(
-        device::DeviceServices::standard(&services.appServices().appSettings()));
+    device::DeviceDependencies deviceDeps =
+        device::DeviceServices::standard(&services.appServices().appSettings());
+    if (adjustDevice)
+        adjustDevice(deviceDeps);
+    m_device = std::make_unique<device::DeviceServices>(std::move(deviceDeps));
     m_device->start();
     device::DeviceAccess::instance().install(&m_device->bluetoothAccess());
     device::DeviceAccess::instance().installConsents(m_device.get());

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace tarvik::store {
@@ -15,7 +16,8 @@ class AssetTypeRegistry;
 }
 namespace tarvik::device {
 class DeviceServices;
-}
+struct DeviceDependencies;
+} // namespace tarvik::device
 
 namespace tarvik::settings::profile {
 class AIConsent;
@@ -40,6 +42,10 @@ class AppProgram {
     AppProgram& operator=(const AppProgram&) = delete;
 
     static const QUrl windowQml;
+
+    // Changes the on-device tools' dependencies before they are made (the tests' stand-ins for the
+    // person's own data); none leaves the standard ones.
+    std::function<void(device::DeviceDependencies&)> adjustDevice;
 
     ShellApplication::Start start(const QStringList& arguments);
     ShellApplication::Start start(const QStringList& arguments, ShellApplication::Options options);

@@ -157,6 +157,7 @@ bool AppWindowDriver::start() {
         std::make_unique<services::AppServices>(offlineServiceParts(settings, nullptr)),
         QDir(m_folder.path()).filePath(u"cache"_s));
     m_program = std::make_unique<shell::AppProgram>();
+    m_program->adjustDevice = m_options.device;
     shell::ShellApplication::Options options;
     options.services = std::move(shell);
     options.singleInstance = false;

@@ -41,6 +41,9 @@ namespace tarvik::model {
 class Settings;
 }
 
+namespace tarvik::device {
+struct DeviceDependencies;
+}
 namespace tarvik::shell {
 class AppProgram;
 class ShellServices;
@@ -67,6 +70,8 @@ class AppWindowDriver {
         // The seed's jobs strips (its "tarvik/runner" cells). Off by default: a strip's jobs arrive
         // after the cells and move them down, under a click aimed at where a cell was.
         bool jobsStrips = false;
+        // Changes the on-device tools' dependencies before the program makes them.
+        std::function<void(device::DeviceDependencies&)> device;
     };
 
     AppWindowDriver();
