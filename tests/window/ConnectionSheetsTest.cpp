@@ -271,6 +271,26 @@ TEST(AppWindowConnectionSheets, TheDeviceCodeSheetFollowsThePollsToConnected) {
     EXPECT_EQ(server.requestsTo("GET", u"/api/providers/:id/auth/device/poll/:auth"_s).size(), polls);
 }
 
+// On the "Connected!" page, Return presses its Done: the sheet closes and the page reloads.
+TEST(AppWindowConnectionSheets, ReturnPressesDoneOnceConnected) {
+    AppWindowDriver app(withDeviceProviders());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openConnection(app, u"relay"_s));
+    QQuickItem* done = app.waitForItem(u"deviceDoneButton"_s, std::chrono::seconds(30));
+    ASSERT_TRUE(done) << "the sheet never reached its success";
+    ASSERT_TRUE(showsText(app, u"Connected!"_s));
+    auto& server = app.server().server();
+    const int browses = server.requestsTo("GET", u"/api/providers/:id/browse"_s).size();
+    app.key(Qt::Key_Return);
+    EXPECT_TRUE(app.waitUntil([&] {
+        return app.findItem(u"deviceDoneButton"_s) == nullptr ||
+               !app.findItem(u"deviceDoneButton"_s)->isVisible();
+    })) << "Return left the sheet open";
+    EXPECT_TRUE(app.waitUntil([&] {
+        return server.requestsTo("GET", u"/api/providers/:id/browse"_s).size() > browses;
+    })) << "the provider's page did not reload after the connection";
+}
+
 TEST(AppWindowConnectionSheets, APastedCodeIsSentAndAWrongOneCanBeTriedAgain) {
     AppWindowDriver app(withDeviceProviders());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
