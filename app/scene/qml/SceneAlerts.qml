@@ -9,8 +9,12 @@ Item {
     id: root
     required property ScenePageModel page
 
-    component Confirmation: Popup {
+    component Confirmation: KitSheet {
         id: dialog
+        radius: 14
+        fill: TKPalette.surface
+        edge: TKPalette.border
+        closesOnClickBeside: true
         property string title
         property string message
         property string confirmText
@@ -18,15 +22,8 @@ Item {
         signal confirmed()
         signal cancelled()
         anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         width: Math.min(360, parent.width - 48)
         padding: 20
-        background: Rectangle {
-            radius: 14
-            color: TKPalette.surface
-            border.color: TKPalette.border
-        }
         contentItem: Column {
             spacing: 12
             Label {

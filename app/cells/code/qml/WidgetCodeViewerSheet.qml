@@ -154,14 +154,13 @@ Item {
         }
     }
 
-    Dialog {
+    KitDialog {
         id: failure
+        closesOnClickBeside: true
         objectName: "codeSaveFailed"
         parent: root
         anchors.centerIn: parent
         width: Math.max(260, Math.min(360, root.width - 32))
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: root.Window.window !== null && root.model.showsError
         title: qsTr("Save Failed")
         onClosed: root.model.dismissError()

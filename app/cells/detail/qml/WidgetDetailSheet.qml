@@ -416,13 +416,11 @@ Rectangle {
     }
 
     // --- dialogs ----------------------------------------------------------------------------------
-    Dialog {
+    KitDialog {
         id: confirmation
+        closesOnClickBeside: true
         parent: root
         anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
-        focus: true
         visible: root.Window.window !== null && root.model.confirmation !== null && root.model.confirmation !== undefined
         title: root.model.confirmation ? root.model.confirmation.title : ""
         onClosed: root.model.cancelConfirmation()
@@ -441,14 +439,12 @@ Rectangle {
             }
         }
     }
-    Dialog {
+    KitDialog {
         id: failure
+        closesOnClickBeside: true
         parent: root
-        focus: true
         anchors.centerIn: parent
         width: Math.min(360, root.width - 32)
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: root.Window.window !== null && root.model.failurePresented
         title: qsTr("Action failed")
         onClosed: root.model.dismissFailure()

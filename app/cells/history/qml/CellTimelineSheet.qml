@@ -146,13 +146,12 @@ Item {
         sheet: root.model
     }
 
-    Dialog {
+    KitDialog {
         id: confirm
+        closesOnClickBeside: true
         objectName: "timelineRestoreConfirm"
         parent: root
         anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: root.Window.window !== null && root.model.confirmRestore
         title: qsTr("Make this version live?")
         onClosed: root.model.confirmRestore = false

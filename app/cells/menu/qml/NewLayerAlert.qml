@@ -29,22 +29,16 @@ Item {
     }
 
     // Both alerts: the kit's surface, title and text colours in light and dark.
-    component AlertFrame: Dialog {
+    component AlertFrame: KitDialog {
         id: frame
+        radius: 14
+        fill: TKPalette.surface
+        edge: TKPalette.border
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(360, parent ? parent.width - 32 : 360)
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
-        focus: true
         padding: 20
         topPadding: 12
-        background: Rectangle {
-            radius: 14
-            color: TKPalette.surface
-            border.width: 1
-            border.color: TKPalette.border
-        }
         header: Text {
             text: frame.title
             textFormat: Text.PlainText

@@ -199,22 +199,19 @@ Rectangle {
         }
         onRejected: root.model.showingFileImporter = false
     }
-    Dialog {
+    KitDialog {
         id: uploadAlert
+        radius: 14
+        fill: TKPalette.surface
+        edge: TKPalette.border
+        closesOnClickBeside: true
         objectName: "noteUploadAlert"
         parent: root
         anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         title: qsTr("Upload Failed")
         visible: root.Window.window !== null && root.model.errorMessage.length > 0
         width: Math.min(360, root.width - 32)
         onClosed: root.model.dismissError()
-        background: Rectangle {
-            radius: 14
-            color: TKPalette.surface
-            border.color: TKPalette.border
-        }
         header: Text {
             text: uploadAlert.title
             padding: 16

@@ -463,11 +463,10 @@ Rectangle {
         }
     }
 
-    Dialog {
+    KitDialog {
         id: deleteDialog
+        closesOnClickBeside: true
         anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         title: qsTr("Delete Agent")
         width: Math.min(root.width - 40, 380)
         Label {
@@ -491,11 +490,10 @@ Rectangle {
             }
         }
     }
-    Dialog {
+    KitDialog {
         id: errorAlert
+        closesOnClickBeside: true
         anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: root.editor.errorMessage.length > 0
         title: qsTr("Couldn't save")
         width: Math.min(root.width - 40, 380)

@@ -395,14 +395,14 @@ Rectangle {
         }
     }
 
-    Dialog {
+    KitDialog {
         id: deleteDialog
+        centred: false
+        closesOnClickBeside: true
         objectName: "deleteDialog"
         parent: Overlay.overlay
         x: Math.round((parent.width - width) / 2)
         y: Math.round((parent.height - height) / 3)
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         title: qsTr("Delete this trigger?")
         width: 360
         standardButtons: Dialog.Cancel | Dialog.Discard

@@ -4,24 +4,19 @@ import Tarvik.Kit
 
 // A confirmation or notice over the window: a title, a message and its buttons (SettingsButtons
 // put in `buttons`, laid out at the trailing side, or in a column when `stacked`).
-Dialog {
+KitDialog {
     id: root
+    radius: 14
+    fill: TKPalette.surface
+    edge: TKPalette.border
+    closesOnClickBeside: true
     property string message
     property bool stacked: false
     default property alias buttons: buttonRow.data
     parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 48 : 420)
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 20
     topPadding: 20
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.surface
-        border.width: 1
-        border.color: TKPalette.border
-    }
     header: Text {
         text: root.title
         textFormat: Text.PlainText

@@ -92,12 +92,10 @@ KitSheet {
     }
 
     // The error alert of a failed create.
-    Dialog {
+    KitDialog {
         id: errorAlert
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         visible: form.showingError
         title: qsTr("Error")
         width: Math.min((parent ? parent.width : 380) - 40, 380)
