@@ -80,7 +80,10 @@ void installChatRoutes(DevServer& dev) {
             return Response::error(400, QStringLiteral("Expected {\"message\": ...}"));
         }
         const QString text = QString::fromUtf8(message->as_string().c_str());
-        const auto job = dev.cells().addJob(r.params.value(QStringLiteral("scene")), text, dev.seed().user());
+        // The job is the signed-in person's.
+        const json::value user = dev.auth().userOf(r);
+        const auto job = dev.cells().addJob(r.params.value(QStringLiteral("scene")), text,
+                                            user.is_object() ? user.as_object() : dev.seed().user());
         if (!job) {
             return Response::error(404, QStringLiteral("Scene not found"));
         }

@@ -73,6 +73,17 @@ std::optional<SeedState::Fetch> LiveCells::snapshot(const QString& sceneId,
     return m_madeSnapshot ? m_madeSnapshot(sceneId) : std::nullopt;
 }
 
+QStringList LiveCells::sceneIdsLocked() const {
+    QStringList ids;
+    for (const json::value& row : m_seed.worldSummaries(true))
+        ids.append(m_seed.sceneIdsOfWorld(text(row.as_object(), "id")));
+    for (const auto& [id, scene] : m_scenes) {
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
 LiveCells::Scene* LiveCells::live(const QString& sceneId) {
     if (auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
         return &it->second;
@@ -434,19 +445,16 @@ std::optional<QString> LiveCells::findByExternalId(const QString& sceneId, const
 
 bool LiveCells::removeJob(const QString& jobId) {
     std::lock_guard lock(m_mutex);
-    for (const json::value& row : m_seed.worldSummaries(true)) {
-        const QString worldId = text(row.as_object(), "id");
-        for (const QString& sceneId : m_seed.sceneIdsOfWorld(worldId)) {
-            Scene* scene = live(sceneId);
-            if (!scene) {
-                continue;
-            }
-            for (auto it = scene->jobs.begin(); it != scene->jobs.end(); ++it) {
-                if (it->is_object() && text(it->as_object(), "id") == jobId) {
-                    scene->jobs.erase(it);
-                    ++scene->revision;
-                    return true;
-                }
+    for (const QString& sceneId : sceneIdsLocked()) {
+        Scene* scene = live(sceneId);
+        if (!scene) {
+            continue;
+        }
+        for (auto it = scene->jobs.begin(); it != scene->jobs.end(); ++it) {
+            if (it->is_object() && text(it->as_object(), "id") == jobId) {
+                scene->jobs.erase(it);
+                ++scene->revision;
+                return true;
             }
         }
     }
@@ -455,42 +463,39 @@ bool LiveCells::removeJob(const QString& jobId) {
 
 bool LiveCells::patchJob(const QString& jobId, const json::object& updates) {
     std::lock_guard lock(m_mutex);
-    for (const json::value& row : m_seed.worldSummaries(true)) {
-        for (const QString& sceneId : m_seed.sceneIdsOfWorld(text(row.as_object(), "id"))) {
-            Scene* scene = live(sceneId);
-            if (!scene) {
+    for (const QString& sceneId : sceneIdsLocked()) {
+        Scene* scene = live(sceneId);
+        if (!scene) {
+            continue;
+        }
+        for (auto it = scene->jobs.begin(); it != scene->jobs.end(); ++it) {
+            if (!it->is_object() || text(it->as_object(), "id") != jobId) {
                 continue;
             }
-            for (auto it = scene->jobs.begin(); it != scene->jobs.end(); ++it) {
-                if (!it->is_object() || text(it->as_object(), "id") != jobId) {
-                    continue;
+            json::object& job = it->as_object();
+            for (const auto& [wire, key] :
+                 {std::pair{"is_done", "isDone"}, std::pair{"is_archived", "isArchived"},
+                  std::pair{"auto_approve", "autoApprove"}}) {
+                if (const json::value* v = updates.if_contains(wire); v && v->is_bool()) {
+                    job[key] = *v;
                 }
-                json::object& job = it->as_object();
-                for (const auto& [wire, key] :
-                     {std::pair{"is_done", "isDone"}, std::pair{"is_archived", "isArchived"},
-                      std::pair{"auto_approve", "autoApprove"}}) {
-                    if (const json::value* v = updates.if_contains(wire); v && v->is_bool()) {
-                        job[key] = *v;
-                    }
-                }
-                if (const json::value* done = updates.if_contains("is_done"); done && done->is_bool()) {
-                    job["status"] = done->as_bool() ? "done" : "active";
-                }
-                ++scene->revision;
-                const json::value* target = updates.if_contains("scene_id");
-                const QString targetId =
-                    target && target->is_string() ? text(updates, "scene_id") : QString();
-                if (!targetId.isEmpty() && targetId != sceneId) {
-                    if (Scene* to = live(targetId)) {
-                        json::object moved = job;
-                        moved["sceneId"] = jsonText(targetId);
-                        scene->jobs.erase(it);
-                        to->jobs.insert(to->jobs.begin(), std::move(moved));
-                        ++to->revision;
-                    }
-                }
-                return true;
             }
+            if (const json::value* done = updates.if_contains("is_done"); done && done->is_bool()) {
+                job["status"] = done->as_bool() ? "done" : "active";
+            }
+            ++scene->revision;
+            const json::value* target = updates.if_contains("scene_id");
+            const QString targetId = target && target->is_string() ? text(updates, "scene_id") : QString();
+            if (!targetId.isEmpty() && targetId != sceneId) {
+                if (Scene* to = live(targetId)) {
+                    json::object moved = job;
+                    moved["sceneId"] = jsonText(targetId);
+                    scene->jobs.erase(it);
+                    to->jobs.insert(to->jobs.begin(), std::move(moved));
+                    ++to->revision;
+                }
+            }
+            return true;
         }
     }
     return false;
@@ -557,27 +562,25 @@ const json::object* LiveCells::layerOf(const Scene& scene, const QString& layer)
 
 bool LiveCells::setJobLayer(const QString& jobId, const std::optional<QString>& layer) {
     std::lock_guard lock(m_mutex);
-    for (const json::value& row : m_seed.worldSummaries(true)) {
-        for (const QString& sceneId : m_seed.sceneIdsOfWorld(text(row.as_object(), "id"))) {
-            Scene* scene = live(sceneId);
-            if (!scene) {
+    for (const QString& sceneId : sceneIdsLocked()) {
+        Scene* scene = live(sceneId);
+        if (!scene) {
+            continue;
+        }
+        for (json::value& entry : scene->jobs) {
+            if (!entry.is_object() || text(entry.as_object(), "id") != jobId) {
                 continue;
             }
-            for (json::value& entry : scene->jobs) {
-                if (!entry.is_object() || text(entry.as_object(), "id") != jobId) {
-                    continue;
-                }
-                json::object& job = entry.as_object();
-                if (!layer) {
-                    job.erase("layerId");
-                } else if (const json::object* l = layerOf(*scene, *layer)) {
-                    job["layerId"] = l->at("id");
-                } else {
-                    return false;
-                }
-                ++scene->revision;
-                return true;
+            json::object& job = entry.as_object();
+            if (!layer) {
+                job.erase("layerId");
+            } else if (const json::object* l = layerOf(*scene, *layer)) {
+                job["layerId"] = l->at("id");
+            } else {
+                return false;
             }
+            ++scene->revision;
+            return true;
         }
     }
     return false;

@@ -3,6 +3,7 @@
 #include "SeedState.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -92,6 +93,8 @@ class LiveCells {
     // The scene's layer with that slug or id ("mine": the personal layer); nullptr when none.
     static const boost::json::object* layerOf(const Scene& scene, const QString& layer);
 
+    // The seed's scenes, then the others that have changed (the made ones); the caller holds the lock.
+    QStringList sceneIdsLocked() const;
     // The seed's snapshot of the scene, else the made scene's; none for an unknown scene.
     std::optional<SeedState::Fetch> snapshot(const QString& sceneId,
                                              const std::optional<QString>& since = std::nullopt) const;

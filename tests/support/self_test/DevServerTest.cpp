@@ -1110,6 +1110,20 @@ TEST_F(DevServerTest, ANewAccountStartsWithAWorkspaceOfItsOwn) {
     EXPECT_EQ(fetched.at("assets").at("changed").at(0).at("name"), "Swap list");
     EXPECT_EQ(fetched.at("scene").at("name"), "Seed swaps");
     EXPECT_EQ(as(token, u"/api/scenes/"_s + sceneId + u"/fetch"_s).status, 404);
+
+    // A job started there is the account's, and takes its flags.
+    const TestReply job = post(u"/_dev/scenes/"_s + sceneId + u"/jobs"_s, R"({"message":"Plan the swap"})");
+    ASSERT_LT(job.status, 300) << job.body.toStdString();
+    const std::string jobId(parse(job.body).at("job").at("id").as_string());
+    const TestReply done = finishReply(nam.sendCustomRequest(
+        makeRequest(dev->server().url(u"/api/jobs/"_s + QString::fromStdString(jobId)),
+                    {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + mine}}),
+        "PATCH", QByteArray(R"({"is_done":true})")));
+    ASSERT_EQ(done.status, 200);
+    const json::value jobs = parse(as(mine, u"/api/jobs?scene_id="_s + sceneId).body);
+    ASSERT_EQ(jobs.at("jobs").as_array().size(), 1u);
+    EXPECT_EQ(jobs.at("jobs").at(0).at("userId"), parse(registered.body).at("user").at("id"));
+    EXPECT_EQ(jobs.at("jobs").at(0).at("isDone"), true);
 }
 
 // A seen arrival is not listed again: "seen" names the world, and every notice of it goes.
