@@ -15,6 +15,7 @@
 #include "settings/profile/AIConsent.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/program/AppProgram.h"
+#include "widgets/web/widget/ViewScript.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -326,4 +327,29 @@ TEST(AppWindowBrowserTools, AWidgetScriptRunsInTheWebWidgetOnScreen) {
     EXPECT_FALSE(call->value->isError) << call->value->output.toStdString();
     EXPECT_EQ(call->value->output.toStdString(),
               R"({"ok":true,"result":{"title":"Team dashboard","cell":"/view/a-research-dashboard"}})");
+}
+
+// The widget-script tool asks about a cell on screen by the cell's name; a refusal runs nothing.
+TEST(AppWindowBrowserTools, AWidgetScriptAsksAboutTheCellByItsName) {
+    TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
+    (void)engineReady;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    const QString asset = u"a-research-dashboard"_s;
+    ASSERT_TRUE(app.waitUntil([&] { return !tarvik::widgets::web::pageSite(asset).isEmpty(); },
+                              std::chrono::seconds(30)))
+        << "the widget's page is not on screen";
+    allowBrowserTools(app);
+    tarvik::device::LocalToolExecutor& executor = app.program().device()->executor();
+    auto call = tarvik::testing::probe(executor.execute(
+        u"tarvik_view_eval"_s, {{"asset_id", asset.toStdString()}, {"code", "return 1"}}, u"call-1"_s));
+    QQuickItem* text = app.waitForShown(u"cellScriptsText"_s);
+    ASSERT_TRUE(text) << "the scripts sheet did not open";
+    EXPECT_TRUE(text->property("text").toString().contains(u"“Team dashboard”"_s))
+        << text->property("text").toString().toStdString();
+    app.click(app.waitForShown(u"cellScriptsDeny"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return call->done; }));
+    EXPECT_EQ(call->value->output,
+              uR"({"ok":false,"error":"The person did not allow scripts in this cell."})"_s);
 }
