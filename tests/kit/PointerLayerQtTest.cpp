@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QScopedValueRollback>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace tarvik::kit {
@@ -104,6 +105,48 @@ TEST_F(PointerLayerQt, TheClassesTheLayerNamesAreTheOnesQtMakes) {
     for (QQuickItem* panel : overlay->childItems())
         found = found || (panel->parent() && panel->parent() == popup && popup->inherits("QQuickPopup"));
     EXPECT_TRUE(found) << "the popup's panel is not the overlay's child owned by the QQuickPopup";
+}
+
+// Two modal popups, the upper one with a list taller than itself: Qt's overlay takes a wheel over
+// the upper one, which does not scroll, so the layer hands such a wheel on itself.
+TEST(PointerLayerQtWheel, TheOverlayTakesAWheelOverAModalPopupAboveAnother) {
+    testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml{QSize(400, 300)};
+    QQuickItem* root = qml.create(uR"(
+import QtQuick
+import QtQuick.Controls
+Item {
+    width: 400; height: 300
+    property alias lower: lower
+    property alias upper: upper
+    property alias list: list
+    Popup { id: lower; parent: Overlay.overlay; modal: true; width: 380; height: 280 }
+    Popup {
+        id: upper; parent: Overlay.overlay; modal: true; x: 50; y: 50; width: 200; height: 150
+        contentItem: Flickable {
+            id: list
+            contentHeight: 1000
+            Rectangle { width: 200; height: 1000; color: "grey" }
+        }
+    }
+}
+)"_s);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    QMetaObject::invokeMethod(root->property("lower").value<QObject*>(), "open");
+    qml.settle(std::chrono::milliseconds(300));
+    QMetaObject::invokeMethod(root->property("upper").value<QObject*>(), "open");
+    qml.settle(std::chrono::milliseconds(300));
+    auto* list = root->property("list").value<QQuickItem*>();
+    ASSERT_TRUE(list);
+    const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int turn = 0; turn < 3; ++turn) {
+        QWheelEvent wheel(at, qml.window().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setTimestamp(ulong(1000 + turn * 100));
+        QCoreApplication::sendEvent(&qml.window(), &wheel);
+        qml.settle();
+    }
+    EXPECT_EQ(list->property("contentY").toDouble(), 0) << "Qt now lets the wheel through to the upper popup";
 }
 
 } // namespace

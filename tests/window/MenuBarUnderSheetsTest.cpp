@@ -1,6 +1,7 @@
 // The menu bar is part of the window the pointer rule covers, in the real window: a press on it
 // while a sheet or a menu is open only closes what a click beside it closes, and opens no menu of
-// the bar.
+// the bar. And the sheet on top takes the wheel: the item form opened over the add-to-scene sheet
+// scrolls under it.
 
 #include "AppWindowDriver.h"
 
@@ -113,4 +114,46 @@ TEST(AppWindowMenuBarUnderSheets, APressOnTheMenuBarOnlyClosesAMenuOverASheet) {
     EXPECT_FALSE(menu->property("visible").toBool()) << "the menu stayed open";
     EXPECT_TRUE(app.shownMenus().isEmpty()) << "the bar opened File through the menu";
     EXPECT_TRUE(app.findItem(u"browserStack"_s)) << "the sheet closed";
+}
+
+// Add Cells → Tracker → the create entry: the ticket's form lies over the add-to-scene sheet and
+// scrolls with the wheel, over a field and over its margins.
+TEST(AppWindowMenuBarUnderSheets, TheFormOverTheAddToSceneSheetTakesTheWheel) {
+    AppWindowDriver::Options options;
+    options.size = QSize(1100, 620);
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openCatalogue(app));
+    QQuickItem* tracker = app.waitForItem(u"tile_tracker"_s);
+    ASSERT_TRUE(tracker && app.waitUntilStill(tracker));
+    app.click(tracker);
+    QQuickItem* stack = app.waitForItem(u"browserStack"_s);
+    ASSERT_TRUE(stack && app.waitUntil([stack] { return !stack->property("busy").toBool(); }));
+    QQuickItem* create = app.waitForItem([](QQuickItem* i) {
+        return i->objectName() == u"createEntry"_s && i->isEnabled() && i->width() > 0;
+    });
+    ASSERT_TRUE(create && app.waitUntilStill(create)) << "no create entry";
+    app.click(create);
+    QQuickItem* scroller = app.waitForShown(u"formScroller"_s);
+    ASSERT_TRUE(scroller) << "the form did not open";
+    ASSERT_TRUE(app.waitUntilStill(scroller));
+    ASSERT_GT(scroller->property("contentHeight").toDouble(), scroller->height()) << "the form fits";
+    QQuickItem* field = app.waitForItem(u"input-title"_s);
+    ASSERT_TRUE(field);
+    const QRectF area = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+    struct Case {
+        const char* name;
+        QPointF at;
+    };
+    const Case cases[] = {{"over a field", app.centerOf(field)},
+                          {"over the form's margin", QPointF(area.left() + 6, area.center().y())}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroller->setProperty("contentY", 0);
+        app.settle(100ms);
+        for (int turn = 0; turn < 5; ++turn)
+            app.wheel(c.at, -1);
+        EXPECT_TRUE(app.waitUntil([&] { return scroller->property("contentY").toDouble() > 0; }, 3s))
+            << "the wheel did not scroll the form";
+    }
 }

@@ -281,6 +281,56 @@ void PointerLayer::releaseOutsideHandlers(QPointerEvent* event) const {
     }
 }
 
+bool PointerLayer::modalPopupBeneath() const {
+    const QQuickItem* own = panel();
+    if (!own || qobject_cast<QQuickItem*>(m_target.data()) || !own->parentItem())
+        return false;
+    for (const QQuickItem* other : byStacking(popupsIn(own->parentItem()))) {
+        if (other == own)
+            return false;
+        if (other->isVisible() && other->parent()->property("modal").toBool())
+            return true;
+    }
+    return false;
+}
+
+bool PointerLayer::handOverWheel(QWheelEvent* wheel) const {
+    // Qt's overlay takes a wheel over the top modal popup whenever another modal popup lies
+    // beneath it, so the sheet on top would never scroll. A wheel on this layer's own panel, with
+    // such a popup beneath, goes to the items under it here: the deepest one first, then its
+    // parents, until one takes it.
+    QQuickItem* own = panel();
+    const QPointF at = wheel->scenePosition();
+    if (!own || !contains(own, at) || !modalPopupBeneath())
+        return false;
+    const QList<QQuickItem*> above = stack();
+    if (std::any_of(above.cbegin() + 1, above.cend(), [at](const QQuickItem* i) { return contains(i, at); }))
+        return false; // a popup above it has the wheel
+    QQuickItem* deepest = own;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        const QList<QQuickItem*> children = byStacking(deepest->childItems());
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            QQuickItem* child = *it;
+            if (child->isVisible() && child->isEnabled() && child->contains(child->mapFromScene(at))) {
+                deepest = child;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    for (QQuickItem* item = deepest; item && item != own->parentItem(); item = item->parentItem()) {
+        QWheelEvent local(item->mapFromScene(at), wheel->globalPosition(), wheel->pixelDelta(),
+                          wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                          wheel->inverted(), wheel->source(), wheel->pointingDevice());
+        local.setTimestamp(wheel->timestamp());
+        QCoreApplication::sendEvent(item, &local);
+        if (local.isAccepted())
+            break;
+    }
+    return true;
+}
+
 bool PointerLayer::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window || delivering)
         return QObject::eventFilter(watched, event);
@@ -331,9 +381,15 @@ bool PointerLayer::eventFilter(QObject* watched, QEvent* event) {
         m_holding = false;
         follow();
         return true;
-    case QEvent::Wheel:
+    case QEvent::Wheel: {
         // A wheel inside the layer ends at its sink when nothing in it takes the wheel.
-        return shows() && m_modal && !inside(static_cast<QWheelEvent*>(event)->scenePosition());
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!shows() || !m_modal)
+            return false;
+        if (!inside(wheel->scenePosition()))
+            return true;
+        return handOverWheel(wheel);
+    }
     default:
         return false;
     }

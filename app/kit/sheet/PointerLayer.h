@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QPointerEvent;
+class QWheelEvent;
 class QQuickWindow;
 
 namespace tarvik::kit {
@@ -51,6 +52,9 @@ namespace tarvik::kit {
 // - The window's popups are found through the overlay, the window's content child that inherits
 //   "QQuickOverlay", and their panels as its children whose object parent inherits "QQuickPopup":
 //   neither class is public, and a popup gives no public way to its panel.
+// - Qt's overlay takes a wheel over the top modal popup when another modal popup lies beneath it
+//   (its filter on the window finds the top popup blocked), so a sheet opened over a sheet did
+//   not scroll: the layer hands such a wheel to the items under it itself.
 // - A press outside a popup that is modal in Qt's own sense is handed to the window (its overlay
 //   applies the close policy and blocks the items beneath); the same press outside a popup that
 //   is not is taken here, as Qt would hand it on to what lies beneath.
@@ -121,6 +125,11 @@ class PointerLayer : public QObject, public QQmlParserStatus {
     // press they were handed on the way.
     void deliverInside(QPointerEvent* event);
     void releaseOutsideHandlers(QPointerEvent* event) const;
+    // Whether a modal popup shows beneath this layer's popup.
+    bool modalPopupBeneath() const;
+    // Hands a wheel on the layer's panel to the items under it, past Qt's overlay (see above);
+    // false when the window is to deliver it.
+    bool handOverWheel(QWheelEvent* wheel) const;
     bool within(const QQuickItem* item) const;
     // The popups shown above the panel in the overlay (the panel first); for an item, every
     // popup shown.
