@@ -10,9 +10,11 @@
 #include "support/qml/QmlHarness.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -273,4 +275,48 @@ TEST(DotPulse, TheDotOfAPictureTakerIsAlwaysDrawnInTheWindow) {
     EXPECT_FALSE(s.pulse->drawnApart());
     EXPECT_GE(levels.count(), 10);
     EXPECT_EQ(s.dot->opacity(), s.pulse->level());
+}
+
+// A caret's blink: shown and hidden in turn by halves of the flash time, apart from a still window
+// like a dot (the window draws no frame for a blink), and shown afresh when restarted.
+TEST(DotPulse, ABlinkingCaretTurnsOnAndOffApartFromAStillWindowAndRestartsShown) {
+    PulseScene s;
+    ASSERT_TRUE(s.root) << s.qml.errors().toStdString();
+    s.pulse->setProperty("running", false);
+    QQmlComponent component(&s.qml.engine());
+    component.setData(R"(import QtQuick
+Rectangle { x: 60; y: 40; width: 1; height: 18; color: "#202020" })",
+                      QUrl());
+    auto* caret = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_TRUE(caret) << component.errorString().toStdString();
+    caret->setParentItem(s.card);
+    DotPulse blink;
+    blink.setBlinking(true);
+    blink.setTarget(caret);
+    QSignalSpy levels(&blink, &DotPulse::levelChanged);
+    blink.setRunning(true);
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GE(flash, 2);
+    ASSERT_TRUE(waitFor([&] { return levels.count() >= 2; }, 4 * flash));
+    EXPECT_TRUE(blink.level() == 0.0 || blink.level() == 1.0) << "a caret fades";
+
+    ASSERT_TRUE(waitFor([&] { return blink.drawnApart() && blink.apartWindow(); }))
+        << "the still window's caret is never drawn apart";
+    EXPECT_EQ(caret->opacity(), 0.0) << "the window still draws the caret";
+    QTest::qWait(300);
+    ASSERT_TRUE(blink.drawnApart());
+    const int framesBefore = s.frames;
+    levels.clear();
+    QTest::qWait(2 * flash);
+    EXPECT_GE(levels.count(), 3) << "the caret stops blinking apart";
+    EXPECT_EQ(s.frames, framesBefore) << "the window draws frames for the blink";
+
+    // Restarted (a key typed), it shows at once; stopped, it is back in the window, shown.
+    ASSERT_TRUE(waitFor([&] { return blink.level() == 0.0; }, 2 * flash));
+    blink.restart();
+    EXPECT_EQ(blink.level(), 1.0);
+    blink.setRunning(false);
+    EXPECT_FALSE(blink.drawnApart());
+    EXPECT_EQ(caret->opacity(), 1.0);
+    delete caret;
 }

@@ -2,8 +2,11 @@
 
 #include "kit/timing/PulseLayer.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QStyleHints>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik::kit {
@@ -43,6 +46,30 @@ void DotPulse::setRunning(bool running) {
     m_running = running;
     place();
     Q_EMIT runningChanged();
+}
+
+void DotPulse::setBlinking(bool blinking) {
+    if (blinking == m_blinking)
+        return;
+    m_blinking = blinking;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    m_timer.setInterval(m_blinking ? std::max(flash / 2, 1) : kInterval);
+    if (m_timer.isActive())
+        m_timer.start();
+    Q_EMIT blinkingChanged();
+}
+
+void DotPulse::restart() {
+    if (!m_blinking || !m_layer)
+        return;
+    if (m_timer.isActive())
+        m_timer.start(); // a whole half period shown from now
+    if (m_level == 1)
+        return;
+    m_level = 1;
+    show(1);
+    Q_EMIT levelChanged();
+    m_layer->ticked(true);
 }
 
 bool DotPulse::drawnApart() const {
@@ -85,7 +112,9 @@ void DotPulse::place() {
             m_target->setOpacity(1);
         return;
     }
-    if (!m_timer.isActive()) {
+    // A caret the platform does not blink is shown and left as it is.
+    const bool blinks = !m_blinking || QGuiApplication::styleHints()->cursorFlashTime() >= 2;
+    if (!m_timer.isActive() && blinks) {
         m_clock.start();
         m_previousLook = 1;
         m_timer.start();
@@ -97,8 +126,8 @@ void DotPulse::place() {
 void DotPulse::tick() {
     if (!m_layer)
         return;
-    const qreal look = lookAt(m_clock.elapsed());
-    const bool changed = takes(look, m_previousLook, m_level) && look != m_level;
+    const qreal look = m_blinking ? (m_level == 1 ? 0 : 1) : lookAt(m_clock.elapsed());
+    const bool changed = m_blinking || (takes(look, m_previousLook, m_level) && look != m_level);
     m_previousLook = look;
     if (changed) {
         m_level = look;

@@ -31,11 +31,20 @@ class PulseLayer;
 // opacity and without it (so whatever covers the mark covers it still), and the mark in the window
 // itself left out. A frame the window draws on its own for something else (a caret's blink) has the
 // marks' places looked at again, and frames in a run (something moving) put the marks back in it.
+//
+// With `blinking`, the mark is a text caret: shown and hidden in turn, each for half the platform's
+// cursor flash time (always shown where the platform asks for no blinking), and shown afresh by
+// restart() whenever the caret moves or the text changes. It is drawn apart in the same way, so a
+// blink in a still window redraws the caret's few pixels, not the window.
+//
+//   DotPulse { target: caret; blinking: true; running: caret.visible }
 class DotPulse : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    // A caret's blink, not a fade (see above).
+    Q_PROPERTY(bool blinking READ blinking WRITE setBlinking NOTIFY blinkingChanged)
     // The opacity the mark shows at (1 at rest), drawn in the window or apart.
     Q_PROPERTY(qreal level READ level NOTIFY levelChanged)
     // Whether the mark is drawn apart from the window.
@@ -53,6 +62,10 @@ class DotPulse : public QObject {
     void setTarget(QQuickItem* target);
     bool running() const { return m_running; }
     void setRunning(bool running);
+    bool blinking() const { return m_blinking; }
+    void setBlinking(bool blinking);
+    // A blinking mark shown at once, its next blink a whole half period on; nothing for a fade.
+    Q_INVOKABLE void restart();
     qreal level() const { return m_level; }
     bool drawnApart() const;
     // The window the mark is drawn in while apart; null when it is not, or when nothing of it shows.
@@ -66,6 +79,7 @@ class DotPulse : public QObject {
   Q_SIGNALS:
     void targetChanged();
     void runningChanged();
+    void blinkingChanged();
     void levelChanged();
     void drawnApartChanged();
 
@@ -82,6 +96,7 @@ class DotPulse : public QObject {
     QPointer<QQuickItem> m_target;
     QMetaObject::Connection m_windowWatch;
     bool m_running = false;
+    bool m_blinking = false;
     qreal m_level = 1;
     qreal m_previousLook = 1;
     QTimer m_timer;

@@ -87,6 +87,32 @@ Item {
             persistentSelection: false
             Accessible.name: root.input.placeholder
 
+            // The caret is drawn and blinked here, not by the field: the field's own blink redraws the
+            // whole window, where this one, once the window is still, draws only the caret's pixels
+            // (see DotPulse). The field shows no caret of its own while it has this one, and so has
+            // no blink of its own: its caret is put away once the focus change that showed it has
+            // ended (the field starts blinking after it says the caret shows).
+            function putOwnCaretAway() { area.cursorVisible = false }
+            onCursorVisibleChanged: if (area.cursorVisible) Qt.callLater(area.putOwnCaretAway)
+            cursorDelegate: Rectangle {
+                id: caret
+                objectName: "composer.input.caret"
+                width: 1
+                color: TKPalette.textPrimary
+                visible: area.activeFocus && !area.readOnly && !root.quiet
+                DotPulse {
+                    id: blink
+                    target: caret
+                    blinking: true
+                    running: caret.visible
+                }
+                Connections {
+                    target: area
+                    function onCursorPositionChanged() { blink.restart() }
+                    function onTextChanged() { blink.restart() }
+                }
+            }
+
             // The field shows its model's text when it is made and whenever it is handed another
             // model (the page's next scene keeps the same field).
             function showModelText() {
@@ -125,6 +151,11 @@ Item {
                 if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down) && event.modifiers === Qt.NoModifier) {
                     if (root.input.moveHighlight(event.key === Qt.Key_Up ? -1 : 1))
                         event.accepted = true
+                    return
+                }
+                // Escape leaves the field (and goes on to whatever else takes it, a sheet that closes).
+                if (event.key === Qt.Key_Escape) {
+                    area.focus = false
                     return
                 }
                 // The main keyboard's Return only: keypad Enter is an ordinary key.

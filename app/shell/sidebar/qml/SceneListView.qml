@@ -146,6 +146,8 @@ Item {
             TapHandler {
                 onTapped: {
                     list.currentIndex = entry.index
+                    // The keyboard follows the click: a field elsewhere (the composer) lets it go.
+                    list.forceActiveFocus(Qt.MouseFocusReason)
                     view.sidebar.selectScene(entry.sceneId)
                 }
                 onDoubleTapped: view.sidebar.editScene(entry.sceneId)
