@@ -7,7 +7,7 @@ import Tarvik.Settings
 // The New World sheet over the window: icon and colour, the name, then Create. The presenter binds
 // `shown`; it hears `dismissed` when the sheet closes and `created(worldId)` after a world was
 // made. A refused create shows why under the name and leaves the sheet open.
-Popup {
+KitSheet {
     id: sheet
     property bool shown: false
     property bool showingIconPicker: false
@@ -31,20 +31,12 @@ Popup {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
     padding: 0
     width: Math.max(420, Math.min(520, (parent ? parent.width : 520) - 32))
     height: Math.max(360, Math.min(420, (parent ? parent.height : 420) - 32))
-    closePolicy: form.isCreating ? Popup.NoAutoClose : Popup.CloseOnEscape
+    closesOnEscape: !form.isCreating
     onClosed: sheet.dismissed()
-    background: Rectangle {
-        radius: 14
-        color: TKPalette.background
-        border.width: 1
-        border.color: TKPalette.border
-    }
+    fill: TKPalette.background
 
     readonly property bool hasTint: form.tint !== null && form.tint !== undefined && form.tint !== ""
     readonly property color tileColor: sheet.hasTint ? Theme.hexColor(form.tint) : TKPalette.accent
@@ -177,11 +169,9 @@ Popup {
         }
     }
 
-    Popup {
+    KitSheet {
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         visible: sheet.showingIconPicker
         onClosed: { sheet.showingIconPicker = false; form.iconPickerClosed(); }

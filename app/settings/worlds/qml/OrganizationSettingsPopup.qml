@@ -7,7 +7,7 @@ import Tarvik.Settings
 // it saves an uncommitted name or description, and an unsaved design asks first; `dismissed` tells
 // the presenter it closed, `archived` that the world went to the archive, `saved` that its name was
 // saved.
-Popup {
+KitSheet {
     id: root
     objectName: "worldSettingsPopup"
     property string worldId
@@ -18,22 +18,17 @@ Popup {
     property OrganizationSettingsModel sheet: null
 
     parent: Overlay.overlay
-    modal: true
-    property PointerLayer pointerLayer: PointerLayer { modal: true }
-    anchors.centerIn: parent
     width: parent ? Math.max(520, Math.min(960, parent.width - 48)) : 900
     height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640
     padding: 0
     // An unsaved design keeps the sheet open until its question is answered.
     readonly property bool designDirty: root.sheet !== null && root.sheet.design.dirty
     property bool closeAfterDesignSave: false
-    closePolicy: root.designDirty ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closesOnEscape: !root.designDirty
+    closesOnClickBeside: !root.designDirty
     function requestClose() { root.designDirty ? designQuestion.open() : root.close() }
-    background: Rectangle {
-        radius: 16
-        color: TKPalette.secondaryBackground
-        border.color: TKPalette.border
-    }
+    radius: 16
+    fill: TKPalette.secondaryBackground
 
     function present() {
         if (root.sheet === null && WorldSheets.available && root.worldId.length > 0)

@@ -143,12 +143,10 @@ Item {
         toastState: root.sheet.toast
     }
 
-    Popup {
+    KitSheet {
         id: iconPicker
+        closesOnClickBeside: true
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        property PointerLayer pointerLayer: PointerLayer { modal: true }
         padding: 0
         onClosed: root.showingIconPicker = false
         contentItem: IconPicker {
