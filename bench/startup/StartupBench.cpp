@@ -24,7 +24,9 @@
 // program's cache folder before every start, so every open is a first open, this build's and the
 // baseline's alike.
 //
-// TARVIK_BENCH_PERF=<folder> records each 5,000-cell open with perf (call chains) into that folder.
+// TARVIK_BENCH_PERF=<folder> records each open with perf (call chains) into that folder: the
+// 5-cell opens as few-N.data, the 5,000-cell ones as open-N.data. The figures of a recorded run
+// include perf's own cost to the program.
 //
 // The benchmark re-runs itself inside a private D-Bus session with a keyring daemon (the program
 // keeps its sign-in there) and a temporary home; it needs Xvfb, dbus-run-session and
@@ -268,22 +270,28 @@ bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& prog
     if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}, program))
         return false;
     g_host->waitIdle();
-    figures.few.push_back(g_host->openLink(sceneLink(fewScene)));
-    const QString perfFolder = qEnvironmentVariable("TARVIK_BENCH_PERF");
-    QProcess perf;
-    if (!perfFolder.isEmpty()) {
-        static int recorded = 0;
-        perf.start(u"perf"_s, {u"record"_s, u"-g"_s, u"-F"_s, u"499"_s, u"-o"_s,
-                               u"%1/open-%2.data"_s.arg(perfFolder).arg(++recorded), u"-p"_s,
+    static int recorded = 0;
+    ++recorded;
+    // Each open recorded apart: what the 5-cell open costs is what every open costs, whatever
+    // its size. Call chains from the stack (the libraries keep no frame pointers) at 2 kHz, as the
+    // small open lasts a tenth of a second.
+    const auto recordedOpen = [](const QString& link, const char* name) {
+        const QString perfFolder = qEnvironmentVariable("TARVIK_BENCH_PERF");
+        if (perfFolder.isEmpty())
+            return g_host->openLink(link);
+        QProcess perf;
+        perf.start(u"perf"_s, {u"record"_s, u"--call-graph"_s, u"dwarf,16384"_s, u"-F"_s, u"1999"_s, u"-o"_s,
+                               u"%1/%2-%3.data"_s.arg(perfFolder, QLatin1String(name)).arg(recorded), u"-p"_s,
                                QString::number(g_host->processId())});
         perf.waitForStarted();
         QThread::msleep(300); // perf attaches to every thread
-    }
-    figures.many.push_back(g_host->openLink(sceneLink(manyScene)));
-    if (!perfFolder.isEmpty()) {
+        auto busy = g_host->openLink(link);
         ::kill(pid_t(perf.processId()), SIGINT);
         perf.waitForFinished(30000);
-    }
+        return busy;
+    };
+    figures.few.push_back(recordedOpen(sceneLink(fewScene), "few"));
+    figures.many.push_back(recordedOpen(sceneLink(manyScene), "open"));
     g_host->openLink(sceneLink(homeScene)); // the next start restores the quiet scene
     g_host->stop();
     const auto& few = figures.few.back();
