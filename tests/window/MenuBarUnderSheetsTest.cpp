@@ -87,6 +87,34 @@ TEST(AppWindowMenuBarUnderSheets, APressOnTheMenuBarBesideTheSettingsOnlyClosesT
     EXPECT_TRUE(app.shownMenus().isEmpty()) << "the bar opened its menu through the sheet";
 }
 
+// The world settings, opened from the world switcher, close by a click beside them: a press on
+// "Compose" or "Help" closes them and opens no menu of the bar.
+TEST(AppWindowMenuBarUnderSheets, APressOnTheMenuBarBesideTheWorldSettingsOnlyClosesThem) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    for (const QString& title : {u"Compose"_s, u"Help"_s}) {
+        SCOPED_TRACE(title.toStdString());
+        QQuickItem* button = app.waitForItem(u"worldSwitcherButton"_s);
+        ASSERT_TRUE(button && app.waitUntilStill(button));
+        app.click(button);
+        ASSERT_TRUE(app.clickText(u"Settings"_s)) << "no Settings button in the switcher";
+        QObject* popup = app.window()->findChild<QObject*>(u"worldSettingsPopup"_s);
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(app.waitUntil([&] { return popup->property("opened").toBool(); }))
+            << "the world settings did not open";
+        QQuickItem* item = barTitle(app, title);
+        ASSERT_TRUE(item);
+        clickTitle(app, item);
+        app.settle(300ms);
+        EXPECT_TRUE(app.shownMenus().isEmpty()) << "the bar opened its menu through the sheet";
+        EXPECT_TRUE(app.waitUntil([&] { return !popup->property("visible").toBool(); }))
+            << "the world settings stayed open";
+        for (QObject* menu : app.shownMenus())
+            QMetaObject::invokeMethod(menu, "close");
+        app.settle(300ms);
+    }
+}
+
 // A tile's menu over the add-to-scene sheet: a press on "File" closes the menu, opens no other and
 // leaves the sheet open.
 TEST(AppWindowMenuBarUnderSheets, APressOnTheMenuBarOnlyClosesAMenuOverASheet) {

@@ -17,6 +17,10 @@ namespace {
 
 // Set while a layer hands a press on to the window: every layer lets that one through.
 bool delivering = false;
+// Popup.ClosePolicy's flags for a press outside the popup and outside its parent (QQuickPopup's
+// header is not public).
+constexpr int closeOnPressOutside = 0x01;
+constexpr int closeOnPressOutsideParent = 0x02;
 
 // The bottom of a layer's panel: takes what falls on the panel and nothing there took.
 class LayerSink final : public QQuickItem {
@@ -249,7 +253,20 @@ void PointerLayer::ensureSink() {
 PointerLayer::Outside PointerLayer::pressOutside(QPointF scenePoint) {
     if (passes(scenePoint))
         return Outside::pass;
-    return targetIsQtModal() ? Outside::deliver : Outside::take;
+    if (targetIsQtModal())
+        closeAsPolicySays(scenePoint);
+    return Outside::take;
+}
+
+void PointerLayer::closeAsPolicySays(QPointF scenePoint) {
+    // As Qt's popup does for a press outside it: a dialog is rejected, any other popup closed.
+    const int policy = m_target->property("closePolicy").toInt();
+    const auto* parentItem = m_target->property("parent").value<QQuickItem*>();
+    const bool besideParent = parentItem && !contains(parentItem, scenePoint);
+    if (!(policy & closeOnPressOutside) && !((policy & closeOnPressOutsideParent) && besideParent))
+        return;
+    const bool dialog = m_target->metaObject()->indexOfMethod("reject()") >= 0;
+    QMetaObject::invokeMethod(m_target, dialog ? "reject" : "close");
 }
 
 void PointerLayer::deliverInside(QPointerEvent* event) {

@@ -55,9 +55,11 @@ namespace tarvik::kit {
 // - Qt's overlay takes a wheel over the top modal popup when another modal popup lies beneath it
 //   (its filter on the window finds the top popup blocked), so a sheet opened over a sheet did
 //   not scroll: the layer hands such a wheel to the items under it itself.
-// - A press outside a popup that is modal in Qt's own sense is handed to the window (its overlay
-//   applies the close policy and blocks the items beneath); the same press outside a popup that
-//   is not is taken here, as Qt would hand it on to what lies beneath.
+// - A press outside a modal popup is taken here, its close policy applied here too: handed to the
+//   window, Qt's overlay let it through to the items beneath (the menu bar opened its menu as the
+//   sheet closed) once it held a popup as the mouse grabber from an earlier press, which it does
+//   with a real mouse on X11 though not with synthesised events. The same press outside a popup
+//   that is not modal in Qt's sense is taken too, as Qt would hand it on to what lies beneath.
 class PointerLayer : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -103,8 +105,8 @@ class PointerLayer : public QObject, public QQmlParserStatus {
         pass,    // it goes on as the window gives it
     };
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The default takes the press, unless the popup is modal in Qt's own sense: its overlay then
-    // blocks the items beneath (and closes the popup as its policy says).
+    // The default takes the press; a popup that is modal in Qt's own sense is first closed as its
+    // close policy says for a press there.
     virtual Outside pressOutside(QPointF scenePoint);
     // Whether a press at `scenePoint`, outside the layer, goes on as the window gives it.
     virtual bool passes(QPointF /*scenePoint*/) const { return false; }
@@ -135,6 +137,7 @@ class PointerLayer : public QObject, public QQmlParserStatus {
     // popup shown.
     QList<QQuickItem*> stack() const;
     bool targetIsQtModal() const;
+    void closeAsPolicySays(QPointF scenePoint);
     // Makes a modal popup take the keyboard as it opens (see above).
     void takeKeys();
 
