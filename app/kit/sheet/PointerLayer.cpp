@@ -362,13 +362,19 @@ bool PointerLayer::eventFilter(QObject* watched, QEvent* event) {
         beforePress();
         const QPointF at = pointer->point(0).scenePosition();
         if (!inside(at)) {
-            const Outside outside = m_modal ? pressOutside(at) : Outside::pass;
-            if (outside == Outside::pass)
+            if (!m_modal)
                 return false;
-            if (outside == Outside::take) {
-                m_holding = true;
+            // Held while the rule for the press runs: a popup it closes keeps the layer watching
+            // until the press ends, so that the release is taken too.
+            m_holding = true;
+            const Outside outside = pressOutside(at);
+            if (outside == Outside::take)
                 return true;
-            }
+            m_holding = false;
+            if (!shows())
+                follow(); // closed by the rule: the layer stops watching
+            if (outside == Outside::pass || !m_window)
+                return false;
         }
         deliverInside(pointer);
         return true;
