@@ -327,10 +327,12 @@ TEST(AppWindowWorldSheets, WorldSettingsReadTheServersValuesAfterTheListReloads)
     app.click(app.waitForItem(u"closeWorldSettings"_s));
     ASSERT_TRUE(app.waitUntil([&] {
         for (const auto* route : {u"/api/orgs/:id", u"/api/scenes/:id"})
-            for (const auto& put : server.requestsTo("PUT", QString::fromUtf16(route)))
-                if (const auto* text = bodyOf(put).as_object().if_contains("description");
+            for (const auto& put : server.requestsTo("PUT", QString::fromUtf16(route))) {
+                const boost::json::value body = bodyOf(put);
+                if (const auto* text = body.as_object().if_contains("description");
                     text && *text == "Design studio")
                     return true;
+            }
         return false;
     })) << "the description was not saved";
     ASSERT_TRUE(app.waitUntilGone(u"worldNameSetting"_s));

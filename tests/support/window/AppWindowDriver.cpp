@@ -216,6 +216,9 @@ QQuickItem* AppWindowDriver::findItem(const QString& objectName) const {
 }
 
 QQuickItem* AppWindowDriver::findUnder(QQuickItem* root, const Match& match) {
+    // Not into a web view's own children, as `collect` does not: the browser engine's drawing items.
+    if (root->inherits("QQuickWebEngineView"))
+        return nullptr;
     for (QQuickItem* child : root->childItems()) {
         if (match(child))
             return child;
