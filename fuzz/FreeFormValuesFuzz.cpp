@@ -10,13 +10,12 @@
 //       -artifact_prefix=build-fuzz/ build-fuzz/corpus
 
 #include "model/assets/AnyCodable.h"
+#include "model/assets/FreeFormSeen.h"
 #include "model/coding/CodingJSON.h"
 #include "model/coding/DecodingError.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,41 +24,13 @@ using namespace tarvik::model;
 
 namespace {
 
-std::string seenJSON(const boost::json::value& json) {
-    switch (json.kind()) {
-    case boost::json::kind::double_: {
-        const double d = json.get_double();
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        return "d" + std::to_string(bits);
-    }
-    case boost::json::kind::array: {
-        std::string out = "[";
-        for (const auto& e : json.get_array())
-            out += seenJSON(e) + ",";
-        return out + "]";
-    }
-    case boost::json::kind::object: {
-        std::string out = "{";
-        for (const auto& m : json.get_object())
-            out += std::string(m.key()) + ":" + seenJSON(m.value()) + ",";
-        return out + "}";
-    }
-    default:
-        return boost::json::serialize(json);
-    }
-}
-
+// What the reader sees, with the value's written form after it.
 std::string seen(const AnyCodable& v) {
-    return std::to_string(int(v.kind())) + seenJSON(v.json()) + "|" +
-           sharedJSONEncoder().encode(v).toStdString();
+    return test::seen(v) + "|" + sharedJSONEncoder().encode(v).toStdString();
 }
 
 std::string seen(const AnyCodableMap& map) {
-    std::string out = std::to_string(map.size()) + "{";
-    for (const auto& [key, value] : map)
-        out += key.toStdString() + "=" + seen(value) + ",";
-    return out + "}|" + sharedJSONEncoder().encode(map).toStdString();
+    return test::seen(map) + "|" + sharedJSONEncoder().encode(map).toStdString();
 }
 
 [[noreturn]] void apart(const char* what, std::string_view bytes, const std::string& a,

@@ -1,4 +1,5 @@
 #include "../widgets/PayloadTesting.h"
+#include "FreeFormSeen.h"
 
 #include "model/assets/AnyCodable.h"
 
@@ -430,47 +431,6 @@ TEST(AnyCodableMap, AMapKeptAsBytesActsAsTheParsedMap) {
     for (const auto* entries : seen)
         EXPECT_EQ(entries, seen.front());
     EXPECT_NE(seen.front(), nullptr);
-}
-
-} // namespace
-
-namespace {
-
-// What a reader of the value sees: its kind, each entry of a map in order with its value as written,
-// and the bits of every number.
-std::string seen(const AnyCodable& v);
-std::string seenJSON(const boost::json::value& json) {
-    switch (json.kind()) {
-    case boost::json::kind::double_: {
-        const double d = json.get_double();
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        return "d" + std::to_string(bits);
-    }
-    case boost::json::kind::array: {
-        std::string out = "[";
-        for (const auto& e : json.get_array())
-            out += seenJSON(e) + ",";
-        return out + "]";
-    }
-    case boost::json::kind::object: {
-        std::string out = "{";
-        for (const auto& m : json.get_object())
-            out += std::string(m.key()) + ":" + seenJSON(m.value()) + ",";
-        return out + "}";
-    }
-    default:
-        return boost::json::serialize(json);
-    }
-}
-std::string seen(const AnyCodable& v) {
-    return std::to_string(int(v.kind())) + seenJSON(v.json());
-}
-std::string seen(const AnyCodableMap& map) {
-    std::string out = std::to_string(map.size()) + "{";
-    for (const auto& [key, value] : map)
-        out += key.toStdString() + "=" + seen(value) + ",";
-    return out + "}";
 }
 
 } // namespace

@@ -47,19 +47,41 @@ JobConversationModel* openJobPage(AppWindowDriver& app) {
     return chat && chat->ready() ? chat : nullptr;
 }
 
+// A window whose scenes show their jobs strips, signed in to an account that has agreed that its jobs
+// may use AI services, so its local tools run.
+AppWindowDriver::Options withJobsAndConsent() {
+    AppWindowDriver::Options options;
+    options.jobsStrips = true;
+    options.prepare = [](tarvik::devserver::DevServer& dev) {
+        dev.server().respond("GET", u"/api/me/ai-consent"_s,
+                             tarvik::testing::Response::json(boost::json::object{{"current", true}}));
+    };
+    return options;
+}
+
+// Waits for the first tool result the page kept with the release-notes job, and gives its content.
+bool waitForToolResult(AppWindowDriver& app, std::string& content) {
+    auto& server = app.server().server();
+    return app.waitUntil(
+        [&] {
+            for (const auto& request : server.requestsTo("POST", u"/_dev/jobs/:job/messages"_s)) {
+                const auto body = request.json();
+                if (body.is_object() && body.as_object().at("role") == "tool") {
+                    content = std::string(body.as_object().at("content").as_string());
+                    return request.param(u"job"_s) == u"j-launch-notes"_s;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(20));
+}
+
 } // namespace
 
 TEST(AppWindowChatToolRunner, AToolPickedInThePageRunsAndItsResultIsKeptWithTheJob) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
-    AppWindowDriver::Options withJobs;
-    withJobs.jobsStrips = true;
-    // The account has agreed that its jobs may use AI services, so its local tools run.
-    withJobs.prepare = [](tarvik::devserver::DevServer& dev) {
-        dev.server().respond("GET", u"/api/me/ai-consent"_s,
-                             tarvik::testing::Response::json(boost::json::object{{"current", true}}));
-    };
-    AppWindowDriver app(withJobs);
+    AppWindowDriver app(withJobsAndConsent());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     const QPointer<JobConversationModel> chat = openJobPage(app);
     ASSERT_TRUE(chat) << "the job's chat page did not get ready";
@@ -69,22 +91,8 @@ TEST(AppWindowChatToolRunner, AToolPickedInThePageRunsAndItsResultIsKeptWithTheJ
         -1, u"(function(){var pick=document.getElementById('toolPick');pick.value='get_device_info';"
             u"pick.dispatchEvent(new Event('change'));document.getElementById('toolRun').click();})()"_s);
 
-    auto& server = app.server().server();
-    std::optional<boost::json::object> kept;
-    ASSERT_TRUE(app.waitUntil(
-        [&] {
-            for (const auto& request : server.requestsTo("POST", u"/_dev/jobs/:job/messages"_s)) {
-                const auto body = request.json();
-                if (body.is_object() && body.as_object().at("role") == "tool") {
-                    kept = body.as_object();
-                    return request.param(u"job"_s) == u"j-launch-notes"_s;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(20)))
-        << "the tool's result did not reach the page";
-    const std::string content(kept->at("content").as_string());
+    std::string content;
+    ASSERT_TRUE(waitForToolResult(app, content)) << "the tool's result did not reach the page";
     EXPECT_EQ(content.rfind("Tool call-1: ", 0), 0u) << content;
     EXPECT_NE(content.find("\"platform\":\"linux\""), std::string::npos) << content;
 }
@@ -93,13 +101,7 @@ TEST(AppWindowChatToolRunner, AToolPickedInThePageRunsAndItsResultIsKeptWithTheJ
 TEST(AppWindowChatToolRunner, AScriptForACellOnNoScreenAsksNobody) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
-    AppWindowDriver::Options withJobs;
-    withJobs.jobsStrips = true;
-    withJobs.prepare = [](tarvik::devserver::DevServer& dev) {
-        dev.server().respond("GET", u"/api/me/ai-consent"_s,
-                             tarvik::testing::Response::json(boost::json::object{{"current", true}}));
-    };
-    AppWindowDriver app(withJobs);
+    AppWindowDriver app(withJobsAndConsent());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     const QPointer<JobConversationModel> chat = openJobPage(app);
     ASSERT_TRUE(chat) << "the job's chat page did not get ready";
@@ -110,21 +112,8 @@ TEST(AppWindowChatToolRunner, AScriptForACellOnNoScreenAsksNobody) {
         u"document.getElementById('toolInput').value='{\"asset_id\":\"a-nowhere\",\"code\":\"return 1\"}';"
         u"document.getElementById('toolRun').click();})()"_s);
 
-    auto& server = app.server().server();
     std::string content;
-    ASSERT_TRUE(app.waitUntil(
-        [&] {
-            for (const auto& request : server.requestsTo("POST", u"/_dev/jobs/:job/messages"_s)) {
-                const auto body = request.json();
-                if (body.is_object() && body.as_object().at("role") == "tool") {
-                    content = std::string(body.as_object().at("content").as_string());
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(20)))
-        << "the tool's result did not reach the page";
+    ASSERT_TRUE(waitForToolResult(app, content)) << "the tool's result did not reach the page";
     EXPECT_NE(content.find("Widget a-nowhere is not on screen — open the view and retry."), std::string::npos)
         << content;
     EXPECT_FALSE(app.findItem([](QQuickItem* i) {
