@@ -30,8 +30,7 @@ KitSheet {
     padding: 0
     // Escape goes through the sheet, which saves first; an unsaved design keeps the sheet open
     // until its question is answered.
-    readonly property bool designDirty: root.sheet !== null && root.sheet.design.dirty
-    property bool closeAfterDesignSave: false
+    readonly property bool designDirty: designQuestion.dirty
     closePolicy: root.designDirty ? Popup.NoAutoClose : Popup.CloseOnPressOutside
 
     function present() {
@@ -64,39 +63,13 @@ KitSheet {
     }
     Connections {
         target: root.sheet
-        function onCloseRequested() { root.designDirty ? designQuestion.open() : root.close() }
+        function onCloseRequested() { designQuestion.closeSheet() }
         function onArchived() { root.archived() }
     }
-    Connections {
-        target: root.sheet ? root.sheet.design : null
-        function onSaveEnded() {
-            if (root.closeAfterDesignSave && !root.designDirty)
-                root.close()
-            root.closeAfterDesignSave = false
-        }
-    }
-
-    SettingsDialog {
+    DesignCloseQuestion {
         id: designQuestion
-        objectName: "saveDesignQuestion"
-        title: qsTr("Save the design?")
-        message: qsTr("The design has changes that are not saved yet.")
-        SettingsButton {
-            objectName: "designQuestionCancel"
-            text: qsTr("Cancel")
-            onClicked: designQuestion.close()
-        }
-        SettingsButton {
-            objectName: "designQuestionDiscard"
-            text: qsTr("Don't Save")
-            onClicked: { designQuestion.close(); root.close() }
-        }
-        SettingsButton {
-            objectName: "designQuestionSave"
-            kind: "primary"
-            text: qsTr("Save")
-            onClicked: { designQuestion.close(); root.closeAfterDesignSave = true; root.sheet.design.save() }
-        }
+        sheet: root
+        design: root.sheet ? root.sheet.design : null
     }
 
     contentItem: Item {

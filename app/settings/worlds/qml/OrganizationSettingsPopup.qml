@@ -22,11 +22,10 @@ KitSheet {
     height: parent ? Math.max(560, Math.min(720, parent.height - 48)) : 640
     padding: 0
     // An unsaved design keeps the sheet open until its question is answered.
-    readonly property bool designDirty: root.sheet !== null && root.sheet.design.dirty
-    property bool closeAfterDesignSave: false
+    readonly property bool designDirty: designQuestion.dirty
     closesOnEscape: !root.designDirty
     closesOnClickBeside: !root.designDirty
-    function requestClose() { root.designDirty ? designQuestion.open() : root.close() }
+    function requestClose() { designQuestion.closeSheet() }
     radius: 16
     fill: TKPalette.secondaryBackground
 
@@ -66,36 +65,10 @@ KitSheet {
         function onArchived() { root.close(); root.archived(); }
         function onSaved() { root.saved() }
     }
-    Connections {
-        target: root.sheet ? root.sheet.design : null
-        function onSaveEnded() {
-            if (root.closeAfterDesignSave && !root.designDirty)
-                root.close()
-            root.closeAfterDesignSave = false
-        }
-    }
-
-    SettingsDialog {
+    DesignCloseQuestion {
         id: designQuestion
-        objectName: "saveDesignQuestion"
-        title: qsTr("Save the design?")
-        message: qsTr("The design has changes that are not saved yet.")
-        SettingsButton {
-            objectName: "designQuestionCancel"
-            text: qsTr("Cancel")
-            onClicked: designQuestion.close()
-        }
-        SettingsButton {
-            objectName: "designQuestionDiscard"
-            text: qsTr("Don't Save")
-            onClicked: { designQuestion.close(); root.close() }
-        }
-        SettingsButton {
-            objectName: "designQuestionSave"
-            kind: "primary"
-            text: qsTr("Save")
-            onClicked: { designQuestion.close(); root.closeAfterDesignSave = true; root.sheet.design.save() }
-        }
+        sheet: root
+        design: root.sheet ? root.sheet.design : null
     }
 
     contentItem: Item {
@@ -104,7 +77,7 @@ KitSheet {
         Shortcut {
             sequences: [StandardKey.Cancel]
             enabled: root.opened && root.designDirty && !designQuestion.visible
-            onActivated: designQuestion.open()
+            onActivated: designQuestion.ask()
         }
         Loader {
             anchors.fill: parent
