@@ -1,8 +1,8 @@
 // The real program as a user meets it, on an X server of its own (Xvfb) against the dev server,
-// signed in, with its cache warm from an earlier start:
+// signed in, with its cache warm from an earlier start in its home scene (5,000 cells, 10,000 jobs):
 //
 // - BM_StartToScenesDrawn: from the process start to the first frame that shows the sidebar's
-//   cached scene list with its rows (aim: within 1.5 times the bare window's start), beside the
+//   cached scene list with its rows (aim: within 1.3 times the bare window's start), beside the
 //   window's first frame and the program's processor time from its start until it is idle
 //   (medians); each start's steps (the program's marks) go to standard error. The anchor is a bare
 //   Qt Quick program (bare/BareWindow.qml: one window, one list of a few rows) started the same way
@@ -55,20 +55,57 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Where the program starts: a scene of one document, where nothing moves (a running job's card
-// pulses for as long as it runs, and the program is never idle under it). The newest scene, so the
-// first start opens it.
+// The start's home: a scene of 5,000 cells of every payload kind with 10,000 jobs, none of them
+// running (a running job's card pulses for as long as it runs, and the program is never idle
+// under it). The newest scene, so the first start opens it and leaves it for the later starts to
+// restore, with its cells and jobs in the cache as a signed-in start finds them.
 constexpr char homeScene[] = "s-bench-home";
+constexpr int homeCells = 5000;
+constexpr int homeJobs = 10000;
+// Where the opens start: a scene of one document, where nothing moves.
+constexpr char quietScene[] = "s-bench-quiet";
 constexpr char fewScene[] = "s-bench-few";
 constexpr char manyScene[] = "s-bench-many";
 
-// The seed with three scenes of the studio: one of a single document (the newest), 5 cells and 5,000
-// cells, of mixed kinds and sizes.
+// `count` jobs of `scene`, open, done and archived in turn, none running, a minute apart.
+boost::json::array benchJobs(const std::string& scene, int count) {
+    boost::json::array jobs;
+    jobs.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const bool done = i % 3 == 1;
+        const bool archived = i % 3 == 2;
+        const int minutes = i % 60;
+        const int hours = (i / 60) % 24;
+        const int day = 1 + (i / (60 * 24)) % 28;
+        char when[32];
+        std::snprintf(when, sizeof when, "2026-11-%02dT%02d:%02d:00.000Z", day, hours, minutes);
+        const std::string id = scene + "-job-" + std::to_string(i);
+        jobs.push_back(boost::json::object{{"id", id},
+                                           {"title", "Job " + std::to_string(i)},
+                                           {"status", done ? "done" : "active"},
+                                           {"runStatus", "completed"},
+                                           {"agentId", i % 2 ? "agent-writer" : "agent-researcher"},
+                                           {"agentName", i % 2 ? "Writer" : "Researcher"},
+                                           {"isDone", done},
+                                           {"isArchived", archived},
+                                           {"prompt", "Look at cell " + std::to_string(i % homeCells)},
+                                           {"lastMessage", "Done with cell " + std::to_string(i % homeCells)},
+                                           {"userId", "u-ada"},
+                                           {"userName", "Ada Lovelace"},
+                                           {"createdAt", when},
+                                           {"updatedAt", when},
+                                           {"messageCount", 2}});
+    }
+    return jobs;
+}
+
+// The seed with four scenes of the studio: the home (the newest), one of a single document, 5 cells
+// and 5,000 cells, of mixed kinds and sizes.
 boost::json::object benchSeed() {
     std::vector<tarvik::bench::BenchScene> scenes;
     for (const auto& [id, name, count] :
-         {std::tuple{homeScene, "Notes", 0}, std::tuple{fewScene, "Five cells", 5},
-          std::tuple{manyScene, "Five thousand cells", 5000}}) {
+         {std::tuple{homeScene, "Home", homeCells}, std::tuple{quietScene, "Notes", 0},
+          std::tuple{fewScene, "Five cells", 5}, std::tuple{manyScene, "Five thousand cells", 5000}}) {
         boost::json::array cells =
             count > 0
                 ? tarvik::testing::mixedKindCellObjects(count)
@@ -81,11 +118,13 @@ boost::json::object benchSeed() {
                        {{"type", "document"}, {"title", "Notes"}, {"content", "Nothing moves here."}}}}};
         for (boost::json::value& cell : cells)
             cell.as_object()["id"] = std::string(id) + "-" + std::string(cell.at("id").as_string());
-        scenes.push_back({.id = id,
-                          .name = name,
-                          .cells = std::move(cells),
-                          .updatedAt = std::string_view(id) == homeScene ? "2026-12-27T09:00:00.000Z"
-                                                                         : "2026-12-01T09:00:00.000Z"});
+        scenes.push_back(
+            {.id = id,
+             .name = name,
+             .cells = std::move(cells),
+             .updatedAt =
+                 std::string_view(id) == homeScene ? "2026-12-27T09:00:00.000Z" : "2026-12-01T09:00:00.000Z",
+             .jobs = std::string_view(id) == homeScene ? benchJobs(id, homeJobs) : boost::json::array{}});
     }
     return tarvik::bench::seedWithScenes(std::move(scenes));
 }
@@ -160,7 +199,7 @@ std::optional<double> startBareWindow(benchmark::State& state, bool printed = fa
 void BM_StartToScenesDrawn(benchmark::State& state) {
     const QString baseline = baselineProgram();
     // The first start fills the cache (and a start of a new binary pays for its first page-ins),
-    // and leaves the quiet scene selected for the starts after it.
+    // and leaves the home scene selected for the starts after it.
     if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}))
         return;
     g_host->waitIdle();
@@ -231,7 +270,7 @@ void BM_StartToScenesDrawn(benchmark::State& state) {
     state.counters["worst_drawn_ms"] = *std::max_element(drawnTimes.begin(), drawnTimes.end());
     state.counters["bare_first_frame_ms"] = bare;
     state.counters["drawn_over_bare"] = median(drawnTimes) / bare;
-    state.counters["aim_drawn_over_bare"] = 1.5;
+    state.counters["aim_drawn_over_bare"] = 1.3;
     state.counters["start_cpu_s"] = median(std::move(startCpu));
     std::fprintf(stderr, "medians: this build drawn %.0f ms, bare window %.0f ms: %.2fx\n",
                  median(drawnTimes), bare, median(drawnTimes) / bare);
@@ -267,7 +306,7 @@ bool g_failed = false; // a run whose figures cannot be trusted: the program exi
 // One start of `program` (this build when empty) on the quiet scene, then the 5-cell and the
 // 5,000-cell scene opened by their links; false (and the benchmark skipped) on failure.
 bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& program = {}) {
-    if (!startAndDraw(state, nullptr, nullptr, {sceneLink(homeScene)}, program))
+    if (!startAndDraw(state, nullptr, nullptr, {sceneLink(quietScene)}, program))
         return false;
     g_host->waitIdle();
     static int recorded = 0;
@@ -292,7 +331,7 @@ bool openBoth(benchmark::State& state, OpenFigures& figures, const QString& prog
     };
     figures.few.push_back(recordedOpen(sceneLink(fewScene), "few"));
     figures.many.push_back(recordedOpen(sceneLink(manyScene), "open"));
-    g_host->openLink(sceneLink(homeScene)); // the next start restores the quiet scene
+    g_host->openLink(sceneLink(quietScene)); // the next start restores the quiet scene
     g_host->stop();
     const auto& few = figures.few.back();
     const auto& many = figures.many.back();

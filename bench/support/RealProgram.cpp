@@ -148,6 +148,8 @@ boost::json::object seedWithScenes(std::vector<BenchScene> scenes) {
         for (BenchScene& scene : scenes) {
             for (boost::json::value& cell : scene.cells)
                 cell.as_object()["sceneId"] = scene.id;
+            for (boost::json::value& job : scene.jobs)
+                job.as_object()["sceneId"] = scene.id;
             added.push_back(boost::json::object{{"record",
                                                  {{"id", scene.id},
                                                   {"parentId", kBenchWorld},
@@ -161,6 +163,8 @@ boost::json::object seedWithScenes(std::vector<BenchScene> scenes) {
                                                 {"myRole", "admin"},
                                                 {"head", "h-" + scene.id},
                                                 {"assets", std::move(scene.cells)}});
+            if (!scene.jobs.empty())
+                added.back().as_object()["jobs"] = std::move(scene.jobs);
         }
     }
     return seed;

@@ -54,6 +54,7 @@ struct BenchScene {
     std::string name;
     boost::json::array cells;
     std::string updatedAt = "2026-12-01T09:00:00.000Z";
+    boost::json::array jobs{}; // given the scene's id too
 };
 
 // The seed with `scenes` added to the studio, and without the seed's notices of arrivals: their
