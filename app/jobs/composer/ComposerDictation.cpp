@@ -21,7 +21,7 @@ bool JobComposerModel::isTranscribing() const {
 }
 
 QString JobComposerModel::displayedText() const {
-    return isRecording() ? m_voiceDraftBase : m_inputText;
+    return isRecording() ? m_voiceDraftBase : inputText();
 }
 
 device::VoiceTranscriptionManager::TextCallback JobComposerModel::dictatedText() {
@@ -63,7 +63,7 @@ QCoro::Task<void> JobComposerModel::dictationStep() {
     const QPointer<JobComposerModel> self(this);
     auto* voice = m_voice.get();
     if (!voice->isRecording())
-        m_voiceDraftBase = m_inputText;
+        m_voiceDraftBase = inputText();
     const QString world = worldId();
     const QString base = m_voiceDraftBase;
     if (voice->live()->isActive()) {
@@ -108,7 +108,7 @@ QCoro::Task<void> JobComposerModel::finishDictationAndSend() {
 }
 
 void JobComposerModel::sendAfterDictation() {
-    if (m_inputText.trimmed().isEmpty())
+    if (inputText().trimmed().isEmpty())
         return;
     if (!snapshot().allAttachmentsUploaded)
         return;

@@ -40,17 +40,17 @@ std::vector<inputs::MentionCandidate> JobComposerModel::mentionCandidates() cons
 }
 
 std::vector<inputs::MentionCandidate> JobComposerModel::mentionSuggestions() const {
-    const auto range = inputs::mentionQueryRange(m_inputText);
+    const auto range = inputs::mentionQueryRange(inputText());
     if (!range)
         return {};
-    const QString query = m_inputText.mid(range->location + 1, range->length - 1);
+    const QString query = inputText().mid(range->location + 1, range->length - 1);
     return inputs::filterMentionCandidates(mentionCandidates(), query, suggestionLimit);
 }
 
 void JobComposerModel::insertMention(const inputs::MentionCandidate& candidate) {
-    if (!inputs::mentionQueryRange(m_inputText))
+    if (!inputs::mentionQueryRange(inputText()))
         return;
-    setInputText(inputs::applyMention(m_inputText, candidate));
+    setInputText(inputs::applyMention(inputText(), candidate));
 }
 
 bool JobComposerModel::takeMentionKey(int delta) {

@@ -146,7 +146,7 @@ void JobComposerModel::editScheduledJob(const QString& jobId) {
 void JobComposerModel::beginEditing(const QString& jobId, const QString& title, const QString& prompt,
                                     const model::ScheduleConfig& config) {
     if (!m_editingJob)
-        m_draftBeforeEdit = EditDraft{m_inputText, anchors(), m_pendingSchedule};
+        m_draftBeforeEdit = EditDraft{inputText(), anchors(), m_pendingSchedule};
     model::Job job;
     job.id = jobId;
     job.sceneId = m_sceneId;
@@ -197,7 +197,7 @@ void JobComposerModel::saveScheduledEdit() {
     const auto token = m_services.auth.currentToken();
     if (!token)
         return;
-    const QString text = m_inputText.trimmed();
+    const QString text = inputText().trimmed();
     services::SchedulePayload payload;
     if (m_pendingSchedule) {
         payload.cron = m_pendingSchedule->cron;

@@ -12,6 +12,7 @@
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftStore.h"
 
+#include <QScopedValueRollback>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -42,7 +43,8 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     , m_uploads(std::make_unique<services::UploadService>(m_services.api))
     , m_attachments(
           std::make_unique<inputs::ComposerAttachmentManager>(m_services.api, *m_uploads, m_services.clock))
-    , m_toast(std::make_unique<kit::ToastState>(m_services.clock)) {
+    , m_toast(std::make_unique<kit::ToastState>(m_services.clock))
+    , m_textInput(std::make_unique<inputs::ComposerTextInputModel>(m_services.clock)) {
     settings::profile::AIConsent* consent = m_services.aiConsent;
     if (!consent) {
         m_ownConsent = std::make_unique<settings::profile::AIConsent>(m_services.api, m_services.auth,
@@ -75,7 +77,6 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
         connect(m_screenRecorder.get(), &device::ScreenRecordingService::isRecordingChanged, this,
                 &JobComposerModel::changed);
     }
-    m_textInput = std::make_unique<inputs::ComposerTextInputModel>(m_services.clock);
     m_textInput->onSubmit = [this] { submitFromInput(); };
     m_textInput->onHasTextChange = [this](bool hasText) { setInputHasText(hasText); };
     m_textInput->onOverflowChange = [this](bool overflows) {
@@ -86,7 +87,7 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     };
     m_textInput->onImagePaste = [this] { return m_attachments->pasteFromClipboard(); };
     connect(m_textInput.get(), &inputs::ComposerTextInputModel::textChanged, this,
-            [this] { setInputText(m_textInput->text()); });
+            &JobComposerModel::inputTextChanged);
     connect(this, &JobComposerModel::focusRequested, m_textInput.get(),
             &inputs::ComposerTextInputModel::setFocused);
     m_anchorChips = std::make_unique<inputs::AnchorChipRowModel>();
@@ -104,8 +105,6 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
 }
 
 void JobComposerModel::syncParts() {
-    if (m_textInput->text() != m_inputText)
-        m_textInput->setText(m_inputText);
     m_textInput->setPlaceholder(placeholder());
     m_textInput->setDisabled(isLoadingMessages());
     m_textInput->setSingleLineWidth(rules::inputAvailableWidth(snapshot()));
@@ -159,16 +158,23 @@ void JobComposerModel::setFollowUp(std::optional<ComposerFollowUp> followUp) {
     Q_EMIT changed();
 }
 
+const QString& JobComposerModel::inputText() const {
+    return m_textInput->text();
+}
+
 void JobComposerModel::setInputText(const QString& text) {
-    if (text == m_inputText)
-        return;
-    m_inputText = text;
+    m_textInput->setText(text);
+}
+
+void JobComposerModel::inputTextChanged() {
     // The hosting page keeps the text as its scene's draft. Typing that reaches a composer whose
     // scene the page has left (the last keys before a switch) is still that scene's draft.
-    if (sharesHostScene())
-        m_host->setComposerText(text);
-    else if (m_hostObject && m_host)
-        m_services.drafts.save(text, store::ComposerDraftStore::Context::scene(m_sceneId));
+    if (!m_takingHostText) {
+        if (sharesHostScene())
+            m_host->setComposerText(inputText());
+        else if (m_hostObject && m_host)
+            m_services.drafts.save(inputText(), store::ComposerDraftStore::Context::scene(m_sceneId));
+    }
     Q_EMIT changed();
 }
 
@@ -179,11 +185,9 @@ bool JobComposerModel::sharesHostScene() const {
 void JobComposerModel::hostTextChanged() {
     if (!sharesHostScene())
         return;
-    const QString text = m_host->composerText();
-    if (text == m_inputText)
-        return;
-    m_inputText = text; // the page's own text: nothing to hand back
-    Q_EMIT changed();
+    // The page's own text: nothing to hand back.
+    const QScopedValueRollback taking(m_takingHostText, true);
+    setInputText(m_host->composerText());
 }
 
 void JobComposerModel::flushTyping() {
@@ -287,7 +291,7 @@ std::optional<bool> JobComposerModel::worldConsentFlag() const {
 ComposerSnapshot JobComposerModel::snapshot() const {
     ComposerSnapshot s;
     s.compact = m_compact;
-    s.inputText = m_inputText;
+    s.inputText = inputText();
     s.inputHasText = m_inputHasText;
     const auto& list = m_attachments->attachments();
     s.attachmentCount = int(list.size());
@@ -322,12 +326,15 @@ std::optional<QString> JobComposerModel::effectiveReasoningEffort() const {
 }
 
 void JobComposerModel::appendToInput(const QString& text) {
-    setInputText(rules::appendToInput(m_inputText, text));
+    flushTyping();
+    setInputText(rules::appendToInput(inputText(), text));
 }
 
 // --- sending ------------------------------------------------------------------------------------
 
 void JobComposerModel::submit() {
+    // What the field shows is what goes, however the send was asked for.
+    flushTyping();
     // Saving an edited scheduled job runs no agent: no consent is asked.
     if (m_editingJob) {
         saveScheduledEdit();
@@ -344,6 +351,8 @@ void JobComposerModel::submit() {
 }
 
 void JobComposerModel::sendButtonTapped() {
+    // A press that left the focus in the field has not handed its typing over yet.
+    flushTyping();
     if (showsStopButton()) {
         stop();
         return;
@@ -364,7 +373,7 @@ void JobComposerModel::stop() {
 model::WebViewMessage JobComposerModel::buildMessage(bool newJob) const {
     model::WebViewMessage message;
     message.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    message.text = m_inputText.trimmed();
+    message.text = inputText().trimmed();
     if (!m_selectedAgent.isPlaceholder())
         message.agentId = m_selectedAgent.id;
     const auto ids = selectedAssetIds();
@@ -418,7 +427,7 @@ void JobComposerModel::startJob() {
         if (!m_services.jobs)
             return;
         m_isCreatingJob = true;
-        ScheduledStart start{m_inputText.trimmed(), m_attachments->attachments(),
+        ScheduledStart start{inputText().trimmed(), m_attachments->attachments(),
                              selectedAssetIds(),    anchors(),
                              *m_pendingSchedule,    *m_services.auth.currentToken()};
         setInputText({});
@@ -435,7 +444,7 @@ void JobComposerModel::startJob() {
         return;
     m_isCreatingJob = true;
     Q_EMIT changed();
-    const QString text = m_inputText.trimmed();
+    const QString text = inputText().trimmed();
     const auto message = buildMessage(true);
 
     setInputText({});

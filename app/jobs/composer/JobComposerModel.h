@@ -182,7 +182,8 @@ class JobComposerModel : public QObject {
     void setSceneId(const QString& sceneId);
     const std::optional<ComposerFollowUp>& followUp() const { return m_followUp; }
     void setFollowUp(std::optional<ComposerFollowUp> followUp);
-    const QString& inputText() const { return m_inputText; }
+    // The text the composer sends: its text input's, which holds it.
+    const QString& inputText() const;
     void setInputText(const QString& text);
     bool inputHasText() const { return m_inputHasText; }
     void setInputHasText(bool value);
@@ -447,6 +448,8 @@ class JobComposerModel : public QObject {
     void sendAfterDictation();
     // Hands the composer's values to the text input, the chips and the mention list.
     void syncParts();
+    // The text input's text changed: the host keeps it as its draft.
+    void inputTextChanged();
     // Return or Up/Down in the input while suggestions show: true when the key was theirs.
     bool takeMentionKey(int delta);
     bool insertHighlightedMention();
@@ -468,8 +471,9 @@ class JobComposerModel : public QObject {
     bool m_showsMentions = false;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;
-    QString m_inputText;
     bool m_inputHasText = false;
+    // The text comes from the host: it is not written back.
+    bool m_takingHostText = false;
     std::optional<bool> m_compact;
     double m_composerWidth = 0, m_controlsWidth = 0, m_leadWidth = 0;
     std::vector<model::AnchorRef> m_anchors;

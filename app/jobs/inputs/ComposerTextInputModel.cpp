@@ -79,6 +79,8 @@ void ComposerTextInputModel::later(std::function<void()> work) {
 void ComposerTextInputModel::setText(const QString& text) {
     if (text == m_text)
         return;
+    // The composer changed the text itself: its text replaces typing that has not reached it yet.
+    cancelPublish();
     // Before the text changes: until the field reports, whether the placeholder shows is read from
     // the text, and a change of it must still be told.
     setEditorIsEmpty(text.isEmpty());
@@ -86,7 +88,7 @@ void ComposerTextInputModel::setText(const QString& text) {
     Q_EMIT textChanged();
     reportHasText(text);
     reportOverflow(overflowsSingleLine(text, m_singleLineWidth, m_font));
-    if (shouldApplyBindingText(text) && m_editorText != text)
+    if (m_editorText != text)
         replaceEditorText(text);
 }
 
@@ -110,26 +112,6 @@ void ComposerTextInputModel::replaceEditorText(const QString& text) {
     Q_EMIT editorTextChanged();
     Q_EMIT editorTextReplaced(text, start, end);
     recalculateHeight();
-}
-
-bool ComposerTextInputModel::shouldApplyBindingText(const QString& bound) {
-    if (!m_pendingLocalText) {
-        m_lastBindingText = bound;
-        return true;
-    }
-    if (*m_pendingLocalText == bound) {
-        m_pendingLocalText.reset();
-        m_lastBindingText = bound;
-        return false;
-    }
-    if (bound == m_lastBindingText)
-        return false;
-    // The composer changed the text itself: its text replaces the unpublished typing.
-    ++m_publishGeneration;
-    m_publishWaiting = false;
-    m_pendingLocalText.reset();
-    m_lastBindingText = bound;
-    return true;
 }
 
 void ComposerTextInputModel::setFocused(bool focused) {
@@ -220,43 +202,38 @@ void ComposerTextInputModel::textEdited(const QString& text) {
     setEditorIsEmpty(text.isEmpty());
     reportHasText(text);
     reportOverflow(overflowsSingleLine(text, m_singleLineWidth, m_font));
-    schedulePublish(text);
+    schedulePublish();
     recalculateHeight();
 }
 
-void ComposerTextInputModel::schedulePublish(const QString& text) {
-    m_pendingLocalText = text;
+void ComposerTextInputModel::schedulePublish() {
     const quint64 generation = ++m_publishGeneration;
     m_publishWaiting = true;
     QPointer<ComposerTextInputModel> self(this);
-    auto wait = [](QPointer<ComposerTextInputModel> self, quint64 generation,
-                   QString text) -> QCoro::Task<void> {
+    auto wait = [](QPointer<ComposerTextInputModel> self, quint64 generation) -> QCoro::Task<void> {
         co_await self->m_clock.sleep(publishDelay);
-        if (!self || self->m_publishGeneration != generation || self->m_pendingLocalText != text)
-            co_return;
-        self->publishNow(text);
+        if (self && self->m_publishGeneration == generation)
+            self->publishNow(self->m_editorText);
     };
-    model::launch(this, wait(self, generation, text), u"composer text publish"_s);
+    model::launch(this, wait(self, generation), u"composer text publish"_s);
+}
+
+void ComposerTextInputModel::cancelPublish() {
+    ++m_publishGeneration;
+    m_publishWaiting = false;
 }
 
 void ComposerTextInputModel::publishNow(const QString& text) {
-    ++m_publishGeneration;
-    m_publishWaiting = false;
-    m_pendingLocalText = text;
-    m_lastBindingText = text;
-    if (m_text != text) {
-        m_text = text;
-        Q_EMIT textChanged();
-    }
-    // The binding has caught up with the typing, unless the composer already wrote something else
-    // in its change handler.
+    cancelPublish();
     if (m_text == text)
-        m_pendingLocalText.reset();
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
 }
 
 void ComposerTextInputModel::flushTyping() {
-    if (m_publishWaiting && m_pendingLocalText)
-        publishNow(*m_pendingLocalText);
+    if (m_publishWaiting)
+        publishNow(m_editorText);
 }
 
 bool ComposerTextInputModel::moveHighlight(int delta) {

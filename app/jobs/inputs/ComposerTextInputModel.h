@@ -29,15 +29,17 @@ std::vector<TextRange> clampedRanges(const std::vector<TextRange>& ranges, qsize
 // without a width above 0; else whether its one-line width, rounded up, exceeds the width.
 bool overflowsSingleLine(const QString& text, std::optional<double> width, const QFont& font);
 
-// The state behind the composer's text field: it ties what is typed to the composer's text (written
-// at most once per 250 ms of quiet typing, at once on submit and when the field loses focus), keeps
-// the field's height in step with its text up to a cap, and reports whether there is any text and
-// whether it still fits on one line. The QML field reports its edits, selection and laid-out height;
-// the composer reads and writes `text` and listens to the signals. GUI thread.
+// The state behind the composer's text field, and the one holder of the composer's message text
+// (`text`): what is typed reaches it after 250 ms of quiet typing, at once on submit, when the field
+// loses focus and whenever the composer flushes the typing (before any send). It keeps the field's
+// height in step with its text up to a cap, and reports whether there is any text and whether it
+// still fits on one line. The QML field reports its edits, selection and laid-out height; the
+// composer reads and writes `text` and listens to the signals. GUI thread.
 class ComposerTextInputModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The composer's message text (the binding). Writing it is the composer changing the text.
+    // The composer's message text. Writing it is the composer changing the text: what the field
+    // shows becomes it, and typing that has not reached it yet is dropped.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // What the field shows; follows typing at once.
     Q_PROPERTY(QString editorText READ editorText NOTIFY editorTextChanged)
@@ -67,9 +69,9 @@ class ComposerTextInputModel : public QObject {
     explicit ComposerTextInputModel(model::Clock& clock, QObject* parent = nullptr);
     ~ComposerTextInputModel() override;
 
-    QString text() const { return m_text; }
+    const QString& text() const { return m_text; }
     void setText(const QString& text);
-    QString editorText() const { return m_editorText; }
+    const QString& editorText() const { return m_editorText; }
     bool focused() const { return m_focused; }
     void setFocused(bool focused);
     QString placeholder() const { return m_placeholder; }
@@ -148,8 +150,9 @@ class ComposerTextInputModel : public QObject {
     void imagePasteRequested();
 
   private:
-    bool shouldApplyBindingText(const QString& bound);
-    void schedulePublish(const QString& text);
+    // The field's text reaches `text` once typing has been quiet for the publish delay.
+    void schedulePublish();
+    void cancelPublish();
     void publishNow(const QString& text);
     void reportOverflow(bool overflows);
     void reportHasText(const QString& text);
@@ -180,9 +183,8 @@ class ComposerTextInputModel : public QObject {
     double m_contentWidth = 0;
     double m_lastMeasuredWidth = 0;
     std::optional<double> m_pendingHeight;
-    QString m_lastBindingText;
-    std::optional<QString> m_pendingLocalText;
     quint64 m_publishGeneration = 0; // a newer publish or a cancel makes a waiting one stale
+    // The field shows typing that has not reached `text` yet.
     bool m_publishWaiting = false;
     int m_selectionStart = 0;
     int m_selectionEnd = 0;
