@@ -379,6 +379,30 @@ TEST(AppWindowConnectionSheets, TheOAuthSheetSendsTheBrowserToSignInAndClosesWhe
         << "the providers were not reloaded";
 }
 
+// A hand-off the server will not mint: the sheet says what went wrong, opens no browser, and
+// Connect can be pressed again.
+TEST(AppWindowConnectionSheets, AHandOffTheServerRefusesIsShownInTheOAuthSheet) {
+    BrowserCatcher browser;
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openConnection(app, u"google-calendar"_s));
+    QQuickItem* connect = app.waitForItem(u"oauthConnectButton"_s);
+    ASSERT_TRUE(connect) << "the sign-in sheet did not open";
+    auto& server = app.server().server();
+    server.respond("POST", u"/auth/handoff"_s,
+                   tarvik::testing::Response::json(503, boost::json::object{{"error", "busy"}}));
+    ASSERT_TRUE(app.waitUntil([connect] { return connect->isEnabled(); }));
+    app.click(connect);
+
+    const QString failure = u"Server error: Failed to mint browser handoff"_s;
+    EXPECT_TRUE(app.waitForItem([&](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, failure) && i->isVisible();
+    })) << "the sheet does not say that the sign-in could not start";
+    EXPECT_EQ(server.requestsTo("POST", u"/auth/handoff"_s).size(), 1);
+    EXPECT_TRUE(app.waitUntil([connect] { return connect->isEnabled(); })) << "Connect is not offered again";
+    EXPECT_TRUE(browser.opened.isEmpty()) << "a browser opened without a hand-off";
+}
+
 TEST(AppWindowConnectionSheets, AClosedOAuthSheetIgnoresALateLink) {
     BrowserCatcher browser;
     AppWindowDriver app;

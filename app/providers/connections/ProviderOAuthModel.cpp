@@ -1,11 +1,11 @@
 #include "ProviderOAuthModel.h"
 
 #include "ProviderRecord.h"
+#include "ProviderSignIn.h"
 
 #include "api/APIService.h"
 #include "api/content/ProviderCalls.h"
 #include "api/content/ProviderItemCalls.h"
-#include "api/endpoints/Sharing.h"
 #include "model/async/Launch.h"
 #include "store/DataStore.h"
 
@@ -14,10 +14,6 @@
 #include <QUrlQuery>
 
 namespace tarvik::providers {
-
-namespace {
-const QString kBuildFailed = QStringLiteral("Failed to create authorization URL");
-}
 
 ProviderOAuthModel::ProviderOAuthModel(QObject* parent)
     : ProviderOAuthModel(std::nullopt, parent) {}
@@ -135,7 +131,7 @@ void ProviderOAuthModel::connectAccount() {
         return;
     const auto& s = services();
     if (!s || !s->api || !s->api->environment().currentToken()) {
-        m_error = kBuildFailed;
+        m_error = signInBuildFailedText();
         Q_EMIT stateChanged();
         return;
     }
@@ -146,31 +142,23 @@ void ProviderOAuthModel::connectAccount() {
     m_isAuthenticating = true;
     m_error.reset();
     Q_EMIT stateChanged();
-    model::launch(this, openSignIn(m_showing, std::move(access)), QStringLiteral("provider sign-in"));
+    startProviderSignIn(
+        this, *s->api,
+        {m_inputs.oauthProvider, m_inputs.orgId, m_inputs.service, effectiveAudience(), std::move(access)},
+        signInSteps(m_showing));
 }
 
-QCoro::Task<void> ProviderOAuthModel::openSignIn(std::uint64_t showing, std::optional<QString> access) {
-    QPointer<ProviderOAuthModel> self(this);
-    const auto s = services();
-    std::optional<QUrl> url;
-    try {
-        const QString handoff = co_await api::mintBrowserHandoff(*s->api);
-        if (!self || showing != m_showing)
-            co_return;
-        url = api::providerSignInURL(*s->api, m_inputs.oauthProvider, m_inputs.orgId, handoff,
-                                     m_inputs.service, effectiveAudience(), access);
-    } catch (const std::exception&) {
-    }
-    if (!self || showing != m_showing)
-        co_return;
-    if (!url) {
-        m_isAuthenticating = false;
-        m_error = kBuildFailed;
-        Q_EMIT stateChanged();
-        co_return;
-    }
-    if (s->openURL)
-        s->openURL(*url);
+ProviderSignInSteps ProviderOAuthModel::signInSteps(std::uint64_t showing) {
+    return {[this, showing] { return showing == m_showing; },
+            [this](const QUrl& url) {
+                if (const auto& s = services(); s && s->openURL)
+                    s->openURL(url);
+            },
+            [this](const QString& failure) {
+                m_isAuthenticating = false;
+                m_error = failure;
+                Q_EMIT stateChanged();
+            }};
 }
 
 void ProviderOAuthModel::copyText(const QString& text) {

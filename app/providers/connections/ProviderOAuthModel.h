@@ -2,6 +2,7 @@
 
 #include "PermissionRules.h"
 #include "ProviderSheetModel.h"
+#include "ProviderSignIn.h"
 
 #include "api/wire/ProviderRecords.h"
 
@@ -100,8 +101,8 @@ class ProviderOAuthModel : public ProviderSheetModel {
 
   private:
     QCoro::Task<void> loadPermissions(std::uint64_t showing);
-    // Mints the one-time hand-off of the sign-in address, then opens it.
-    QCoro::Task<void> openSignIn(std::uint64_t showing, std::optional<QString> access);
+    // What the sign-in of this showing does once its hand-off is minted.
+    ProviderSignInSteps signInSteps(std::uint64_t showing);
     void onProviderLinked();
 
     OAuthSheetInputs m_inputs;

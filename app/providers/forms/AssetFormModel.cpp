@@ -6,7 +6,6 @@
 #include "api/APIService.h"
 #include "api/content/ProviderItemCalls.h"
 #include "api/content/WorldAssetCalls.h"
-#include "api/endpoints/Sharing.h"
 #include "model/async/Launch.h"
 #include "model/async/Worker.h"
 #include "services/upload/JPEGResizing.h"
@@ -27,7 +26,6 @@ using forms::Kind;
 namespace {
 
 const QString kAccountType = QStringLiteral("account");
-const QString kBuildFailed = QStringLiteral("Failed to create authorization URL");
 
 std::optional<QString> optionalText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
@@ -444,7 +442,7 @@ void AssetFormModel::startOAuth() {
     const std::optional<QString> audience =
         m_in.assetType.id == kAccountType ? std::optional(effectiveAudience()) : std::nullopt;
     if (!s || !s->api || !s->api->environment().currentToken()) {
-        m_error = kBuildFailed;
+        m_error = signInBuildFailedText();
         Q_EMIT stateChanged();
         return;
     }
@@ -452,35 +450,23 @@ void AssetFormModel::startOAuth() {
     m_isAuthenticating = true;
     m_error.reset();
     Q_EMIT stateChanged();
-    model::launch(
-        this,
-        openSignIn(m_showing, oauth->type.provider.value_or(m_in.provider.id), oauth->type.service, audience),
-        QStringLiteral("provider sign-in"));
+    startProviderSignIn(
+        this, *s->api,
+        {oauth->type.provider.value_or(m_in.provider.id), m_in.orgId, oauth->type.service, audience, {}},
+        signInSteps(m_showing));
 }
 
-QCoro::Task<void> AssetFormModel::openSignIn(std::uint64_t showing, QString provider,
-                                             std::optional<QString> service,
-                                             std::optional<QString> audience) {
-    QPointer<AssetFormModel> self(this);
-    const auto s = services();
-    std::optional<QUrl> url;
-    try {
-        const QString handoff = co_await api::mintBrowserHandoff(*s->api);
-        if (!self || showing != m_showing)
-            co_return;
-        url = api::providerSignInURL(*s->api, provider, m_in.orgId, handoff, service, audience);
-    } catch (const std::exception&) {
-    }
-    if (!self || showing != m_showing)
-        co_return;
-    if (!url) {
-        m_isAuthenticating = false;
-        m_error = kBuildFailed;
-        Q_EMIT stateChanged();
-        co_return;
-    }
-    if (s->openURL)
-        s->openURL(*url);
+ProviderSignInSteps AssetFormModel::signInSteps(std::uint64_t showing) {
+    return {[this, showing] { return showing == m_showing; },
+            [this](const QUrl& url) {
+                if (const auto& s = services(); s && s->openURL)
+                    s->openURL(url);
+            },
+            [this](const QString& failure) {
+                m_isAuthenticating = false;
+                m_error = failure;
+                Q_EMIT stateChanged();
+            }};
 }
 
 void AssetFormModel::openDashboard() {

@@ -4,6 +4,7 @@
 
 #include "providers/config/ConfigRowList.h"
 #include "providers/connections/ProviderSheetModel.h"
+#include "providers/connections/ProviderSignIn.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -157,9 +158,8 @@ class AssetFormModel : public ProviderSheetModel {
   private:
     QCoro::Task<void> runSubmit(std::uint64_t showing);
     QCoro::Task<void> loadAccountAudience(std::uint64_t showing);
-    // Mints the one-time hand-off of the sign-in address, then opens it.
-    QCoro::Task<void> openSignIn(std::uint64_t showing, QString provider, std::optional<QString> service,
-                                 std::optional<QString> audience);
+    // What the sign-in of this showing does once its hand-off is minted.
+    ProviderSignInSteps signInSteps(std::uint64_t showing);
     QCoro::Task<void> runUpload(QString fieldId, QString fileName, QString contentType,
                                 std::optional<QByteArray> bytes, std::optional<QString> path,
                                 QString cleanup);

@@ -148,6 +148,17 @@ TEST_F(OAuthTest, TheButtonNeedsATickAndATokenAndTheSheetWaitsForTheLink) {
     EXPECT_EQ(finished.count(), 1);
 }
 
+TEST_F(OAuthTest, AHandOffTheServerRefusesIsShownAndConnectIsOfferedAgain) {
+    stage.server.respond("POST", q("/auth/handoff"), Response::json(500, json::object{{"error", "down"}}));
+    model.begin(inputs());
+    model.connectAccount();
+    EXPECT_TRUE(model.isAuthenticating()); // disabled while it is minted
+    ASSERT_TRUE(waitUntil([&] { return !model.isAuthenticating(); }));
+    EXPECT_EQ(model.error(), q("Server error: Failed to mint browser handoff"));
+    EXPECT_TRUE(model.canConnect());
+    EXPECT_TRUE(stage.opened.empty());
+}
+
 TEST_F(OAuthTest, AFailedPermissionLoadKeepsTheDefaults) {
     stage.server.respond("GET", q("/api/providers/:id/permissions"), Response::error(500, q("down")));
     model.begin(inputs());

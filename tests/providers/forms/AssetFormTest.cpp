@@ -206,13 +206,13 @@ TEST_F(AssetFormTest, SignInOpensTheRouteAndOnlyTheWaitingFormCloses) {
     form.startOAuth();
     EXPECT_EQ(form.error(), q("Failed to create authorization URL"));
     EXPECT_FALSE(form.isAuthenticating());
-    // The hand-off cannot be minted: nothing opens.
+    // The hand-off cannot be minted: nothing opens, and the form says why.
     stage.environment.token = q("t+1");
     stage.server.respond("POST", q("/auth/handoff"), Response::json(500, json::object{{"error", "down"}}));
     form.startOAuth();
     EXPECT_TRUE(form.isAuthenticating()); // disabled while it is minted
     ASSERT_TRUE(waitUntil([&] { return !form.isAuthenticating(); }));
-    EXPECT_EQ(form.error(), q("Failed to create authorization URL"));
+    EXPECT_EQ(form.error(), q("Server error: Failed to mint browser handoff"));
     EXPECT_TRUE(stage.opened.empty());
     // The address carries the one-time hand-off, never the account's token.
     stage.server.respond("POST", q("/auth/handoff"), Response::json(json::object{{"token", "hand+1"}}));
