@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <future>
 #include <netinet/tcp.h>
@@ -248,10 +249,27 @@ TEST_P(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
     rt.stop(); // before the workers go
 }
 
+// The kernel's account of a connected socket: the C library's fields, then the kernel's next ones
+// (Linux 4.2 on) up to the count of segments received.
+struct ConnectionInfo {
+    tcp_info info;
+    std::uint64_t pacing_rate, max_pacing_rate, bytes_acked, bytes_received;
+    std::uint32_t segments_out, segments_in;
+};
+static_assert(offsetof(ConnectionInfo, segments_in) == 140);
+
+ConnectionInfo connection_info(int fd) {
+    ConnectionInfo info{};
+    socklen_t size = sizeof info;
+    ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size);
+    return info;
+}
+
 TEST_P(Proxy, ChildsLastAnswerAndItsEndOfFileTakenInOneReadiness) {
     // The child answers each message; its last answer and its end of file reach the proxy in one
     // readiness while the worker is held. That comes as the first answer on a connection, or after
-    // earlier exchanges, once the proxy has found the child's socket empty between them.
+    // earlier exchanges, once the proxy has found the child's socket empty between them. The
+    // answer then goes on to the client in one segment with the end of file.
     const int earlier_exchanges[] = {0, 3};
     struct Steps {
         std::promise<void> last_read, answer_now, answered;
@@ -293,6 +311,10 @@ TEST_P(Proxy, ChildsLastAnswerAndItsEndOfFileTakenInOneReadiness) {
         }
         ASSERT_TRUE(tarvikd::test::send_all(fd, "last"));
         step.last_read.get_future().wait();
+        // Once the client's last message is acknowledged, nothing but the answer and the end of
+        // file is owed to it.
+        ASSERT_TRUE(eventually([fd] { return connection_info(fd).info.tcpi_unacked == 0; }));
+        const std::uint32_t segments_before = connection_info(fd).segments_in;
         std::promise<void> held, release;
         asio::post(workers.next(), [&held, wait = release.get_future().share()] {
             held.set_value();
@@ -305,6 +327,8 @@ TEST_P(Proxy, ChildsLastAnswerAndItsEndOfFileTakenInOneReadiness) {
         EXPECT_EQ(tarvikd::test::read_exactly(fd, 7), "the end");
         char more;
         EXPECT_EQ(::recv(fd, &more, 1, 0), 0) << "the child's end of file is not passed on";
+        EXPECT_EQ(connection_info(fd).segments_in - segments_before, 1u)
+            << "the answer and the end of file come apart";
         ::close(fd);
         EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
     }

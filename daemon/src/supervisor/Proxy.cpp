@@ -260,29 +260,53 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
     std::optional<PipeLease> lease;
     // The child's socket is made without TCP_INQ, a client's inherits it from the listener; either
     // is asked once it shows the need (see async_relay_receive).
-    bool unasked = true;
+    RelayReceiveState receive;
     bool splicing = false;
     bool bulk_burst = false; // a splice since the last wait for readability moved a bufferful or more
     for (;;) {
         if (!splicing) {
             boost::system::error_code ec;
-            const std::size_t size = co_await async_relay_receive(
-                from, asio::buffer(buffer), unasked, asio::redirect_error(asio::use_awaitable, ec));
+            std::size_t size = co_await async_relay_receive(from, asio::buffer(buffer), receive,
+                                                            asio::redirect_error(asio::use_awaitable, ec));
             if (ec == asio::error::eof) {
                 end_of_input(to, directions);
                 co_return;
             }
             if (ec)
                 throw boost::system::system_error(ec);
+            // A short read that may not have emptied the socket (the kernel counts an end of file
+            // as one byte, or did not say) is followed by one more at once. The last answer of a
+            // connection and its end of file are usually both in by then: the end is known before
+            // the answer is written, which then waits in the socket (MSG_MORE) for the shutdown to
+            // carry it out with the end of file, one segment where there were two. An error is met
+            // once what was read has been written.
+            bool ended = false;
+            boost::system::error_code late;
+            if (size < buffer.size() && receive.queued != 0) {
+                const ssize_t more =
+                    receive_now(from, asio::buffer(buffer.data() + size, buffer.size() - size), receive,
+                                own_thread, late);
+                if (more == 0)
+                    ended = true;
+                else if (more > 0)
+                    size += static_cast<std::size_t>(more);
+            }
+            const int flags = MSG_NOSIGNAL | (ended && !directions.one_ended ? MSG_MORE : 0);
             // The write is a plain non-blocking send, waiting only when the socket's buffer is full.
             for (std::size_t sent = 0; sent < size;) {
-                const ssize_t w = ::send(to.native_handle(), buffer.data() + sent, size - sent, MSG_NOSIGNAL);
+                const ssize_t w = ::send(to.native_handle(), buffer.data() + sent, size - sent, flags);
                 if (w >= 0)
                     sent += static_cast<std::size_t>(w);
                 else if (errno == EAGAIN)
                     co_await async_wait_ready(to, tcp::socket::wait_write, own_thread, asio::use_awaitable);
                 else if (errno != EINTR)
                     throw_errno(errno);
+            }
+            if (late)
+                throw boost::system::system_error(late);
+            if (ended) {
+                end_of_input(to, directions);
+                co_return;
             }
             splicing = bulk_burst = size == buffer.size();
             continue;

@@ -67,6 +67,15 @@ inline void report_queued_bytes(int fd) {
     ::setsockopt(fd, SOL_TCP, TCP_INQ, &on, sizeof on);
 }
 
+// What a direction's receives have learnt of its socket, kept by the caller for the socket's life.
+struct RelayReceiveState {
+    // True while the socket may not report its queued bytes yet (see async_relay_receive).
+    bool unasked = true;
+    // The kernel's count of bytes left queued after the last receive, -1 when it did not say. An end
+    // of file that has arrived counts as one, so 1 may mean that nothing but the end is left.
+    int queued = -1;
+};
+
 #ifdef TARVIKD_RELAY_REACTOR
 
 namespace relay_detail {
@@ -221,19 +230,19 @@ auto async_attempt(tcp::socket& socket, int op_type, bool own_thread, Attempt at
         token);
 }
 
-// A receive into one buffer with recvmsg(2), reading the kernel's count of bytes left queued.
-// `unasked`, when given, is true while the socket has not been seen to report that count: the first
-// time such a socket is found empty, the kernel is asked to report it from then on.
+// A receive into one buffer with recvmsg(2), reading the kernel's count of bytes left queued into
+// the caller's state. While its `unasked` is true the socket has not been seen to report that count:
+// the first time such a socket is found empty, the kernel is asked to report it from then on.
 template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::detail::reactor_op {
   public:
     BOOST_ASIO_DEFINE_HANDLER_PTR(ReceiveOp);
 
-    ReceiveOp(const boost::system::error_code& success, int fd, asio::mutable_buffer buffer, bool* unasked,
-              Handler& handler, const IoExecutor& io_ex)
+    ReceiveOp(const boost::system::error_code& success, int fd, asio::mutable_buffer buffer,
+              RelayReceiveState* state, Handler& handler, const IoExecutor& io_ex)
         : reactor_op(success, &ReceiveOp::do_perform, &ReceiveOp::do_complete)
         , fd_(fd)
         , buffer_(buffer)
-        , unasked_(unasked)
+        , state_(state)
         , handler_(std::move(handler))
         , work_(handler_, io_ex) {}
 
@@ -252,7 +261,7 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
                 if (errno == EINTR)
                     continue;
                 if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                    if (o->unasked_ && std::exchange(*o->unasked_, false))
+                    if (std::exchange(o->state_->unasked, false))
                         report_queued_bytes(o->fd_);
                     return not_done;
                 }
@@ -265,12 +274,13 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
             }
             o->bytes_transferred_ = static_cast<std::size_t>(n);
             // Without the count (no TCP_INQ), more may be queued: the next receive tries first.
+            o->state_->queued = -1;
             for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
                 if (c->cmsg_level == SOL_TCP && c->cmsg_type == TCP_CM_INQ) {
-                    if (o->unasked_)
-                        *o->unasked_ = false;
+                    o->state_->unasked = false;
                     int queued = 1;
                     std::memcpy(&queued, CMSG_DATA(c), sizeof queued);
+                    o->state_->queued = queued;
                     if (queued == 0)
                         return done_and_exhausted;
                 }
@@ -297,7 +307,7 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
   private:
     int fd_;
     asio::mutable_buffer buffer_;
-    bool* unasked_;
+    RelayReceiveState* state_;
     Handler handler_;
     asio::detail::handler_work<Handler, IoExecutor> work_;
 };
@@ -314,18 +324,19 @@ inline void adopt_relay_socket(boost::asio::ip::tcp::socket& socket) {
         static_cast<ops::state_type>((impl.state_ | ops::internal_non_blocking) & ~ops::possible_dup);
 }
 
-// async_read_some of `socket` into `buffer`, completing with (error_code, size). Once a receive
-// leaves the socket empty, the next waits for readiness without trying the socket first.
+// async_read_some of `socket` into `buffer`, completing with (error_code, size), and leaving in
+// `state.queued` what the kernel says is still queued. Once a receive leaves the socket empty, the
+// next waits for readiness without trying the socket first.
 //
-// `unasked` (the caller's, for the socket's life) starts true for a socket that may not report its
-// queued bytes yet. Such a socket is asked to (TCP_INQ, one call) only when a receive first finds
-// it empty: a connection that carries one exchange and ends, whose answer and end of file come
-// together, never needs it; one that goes on has it from its second exchange.
+// `state.unasked` starts true for a socket that may not report its queued bytes yet. Such a socket
+// is asked to (TCP_INQ, one call) only when a receive first finds it empty: a connection that
+// carries one exchange and ends, whose answer and end of file come together, never needs it; one
+// that goes on has it from its second exchange.
 template <typename Token>
 auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
-                         bool& unasked, Token&& token) {
+                         RelayReceiveState& state, Token&& token) {
     return boost::asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
-        [&socket, buffer, &unasked](auto handler) {
+        [&socket, buffer, &state](auto handler) {
             namespace asio = boost::asio;
             using Handler = decltype(handler);
             using Op = relay_detail::ReceiveOp<Handler, asio::any_io_executor>;
@@ -334,8 +345,8 @@ auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::muta
             const bool is_continuation = boost_asio_handler_cont_helpers::is_continuation(handler);
             auto slot = asio::get_associated_cancellation_slot(handler);
             typename Op::ptr p = {asio::detail::addressof(handler), Op::ptr::allocate(handler), nullptr};
-            p.p = new (p.v) Op(boost::system::error_code(), impl.socket_, buffer, &unasked, handler,
-                               socket.get_executor());
+            p.p = new (p.v)
+                Op(boost::system::error_code(), impl.socket_, buffer, &state, handler, socket.get_executor());
             if (slot.is_connected())
                 p.p->cancellation_key_ = &slot.template emplace<relay_detail::ReceiveCancellation>(
                     &reactor, &impl.reactor_data_, impl.socket_);
@@ -362,12 +373,12 @@ auto async_wait_ready(boost::asio::ip::tcp::socket& socket, boost::asio::ip::tcp
         std::forward<Token>(token));
 }
 
-// Tells the reactor that `socket`, just assigned, has shown nothing to read yet, so that its first
-// receive waits for readiness without trying first. True to the kernel's word: whatever the socket
-// holds when it is registered, and whatever arrives later, is reported to the reactor as a
+// Tells the reactor that `socket` has shown nothing to read yet, so that its next receive waits for
+// readiness without trying first. True to the kernel's word: whatever the socket holds when it is
+// registered, and whatever arrives after a call found it empty, is reported to the reactor as a
 // readiness it has not handled yet, which lets the receive try. Only for a socket whose io_context
-// runs on this thread alone, and right after it is assigned, with no readiness of it handled in
-// between.
+// runs on this thread alone, right after it is assigned or right after a receive found it empty,
+// with no readiness of it handled in between.
 inline void nothing_to_read_yet(boost::asio::ip::tcp::socket& socket) {
     namespace asio = boost::asio;
     auto* data = relay_detail::SocketAccess::implementation(socket).reactor_data_;
@@ -465,8 +476,8 @@ template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& li
 inline void adopt_relay_socket(boost::asio::ip::tcp::socket&) {}
 
 template <typename Token>
-auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer, bool&,
-                         Token&& token) {
+auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
+                         RelayReceiveState&, Token&& token) {
     return socket.async_read_some(buffer, std::forward<Token>(token));
 }
 
@@ -541,5 +552,30 @@ template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& li
 }
 
 #endif
+
+// One receive from `socket` at once into `buffer`: the bytes read, 0 at end of file, or -1 when
+// nothing is queued (`ec` clear) or on an error (`ec` set). A socket found empty is asked to report
+// its queued bytes where it does not yet (as by async_relay_receive), and, on an io_context run by
+// this thread alone (`own_thread`), its next receive waits for readiness without trying first.
+inline ssize_t receive_now(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
+                           RelayReceiveState& state, bool own_thread, boost::system::error_code& ec) {
+    state.queued = -1;
+    for (;;) {
+        const ssize_t n = ::recv(socket.native_handle(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n >= 0)
+            return n;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (std::exchange(state.unasked, false))
+                report_queued_bytes(socket.native_handle());
+            if (own_thread)
+                nothing_to_read_yet(socket);
+            return -1;
+        }
+        if (errno != EINTR) {
+            ec = boost::system::error_code(errno, boost::system::system_category());
+            return -1;
+        }
+    }
+}
 
 } // namespace tarvikd
