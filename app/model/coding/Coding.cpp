@@ -1,6 +1,5 @@
 #include "CodingJSON.h"
 #include "JSONTape.h"
-#include "PreciseParse.h"
 #include "model/core/Log.h"
 
 #include <algorithm>
@@ -30,11 +29,11 @@ namespace {
 
 using detail::JSONTape;
 
-const std::uint64_t* word(const void* value) {
+const std::uint64_t* tapeWord(const void* value) {
     return static_cast<const std::uint64_t*>(value);
 }
 char tapeKind(const void* value) {
-    return JSONTape::kind(word(value));
+    return JSONTape::kind(tapeWord(value));
 }
 const boost::json::value& boostValue(const void* value) {
     return *static_cast<const boost::json::value*>(value);
@@ -210,12 +209,12 @@ std::size_t ValueReader::depthLeft() const {
 }
 
 const boost::json::value& ValueReader::copiedJSON() const {
-    return m_tape->copy(word(m_value), depthLeft());
+    return m_tape->copy(tapeWord(m_value), depthLeft());
 }
 
 boost::json::value ValueReader::keptJSON() const {
     if (m_tape)
-        return m_tape->toJSON(word(m_value), depthLeft());
+        return m_tape->toJSON(tapeWord(m_value), depthLeft());
     requireDepthAtMost(boostValue(), depthLeft(), m_node);
     return model::keptJSON(boostValue());
 }
@@ -223,7 +222,7 @@ boost::json::value ValueReader::keptJSON() const {
 std::optional<QByteArray> ValueReader::packedBytes() const {
     if (!m_tape)
         return std::nullopt;
-    const auto* w = word(m_value);
+    const auto* w = tapeWord(m_value);
     switch (tapeKind(m_value)) {
     case '"': {
         const std::optional<std::string_view> text = m_tape->text(w);
@@ -296,16 +295,16 @@ NumberKind numberKind(const void* value, const detail::JSONTape* tape) {
 qint64 ValueReader::int64() const {
     switch (numberKind(m_value, m_tape)) {
     case NumberKind::int64:
-        return m_tape ? JSONTape::int64(word(m_value)) : boostValue().get_int64();
+        return m_tape ? JSONTape::int64(tapeWord(m_value)) : boostValue().get_int64();
     case NumberKind::uint64: {
-        const auto u = m_tape ? JSONTape::uint64(word(m_value)) : boostValue().get_uint64();
+        const auto u = m_tape ? JSONTape::uint64(tapeWord(m_value)) : boostValue().get_uint64();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             fail(DecodingError::Kind::dataCorrupted,
                  "Parsed JSON number <" + std::to_string(u) + "> does not fit in Int64.");
         return static_cast<qint64>(u);
     }
     case NumberKind::floating: {
-        const double d = m_tape ? JSONTape::number(word(m_value)) : boostValue().get_double();
+        const double d = m_tape ? JSONTape::number(tapeWord(m_value)) : boostValue().get_double();
         // ±2^63 are exactly representable: 2^63 is the first value past the range, and -2^63 as a
         // double is what every integer text just below the range ("-9223372036854775809") rounds to,
         // while the smallest int64 written as an integer never arrives as a double.
@@ -332,13 +331,13 @@ int ValueReader::int32() const {
 double ValueReader::number() const {
     switch (numberKind(m_value, m_tape)) {
     case NumberKind::int64:
-        return static_cast<double>(m_tape ? JSONTape::int64(word(m_value)) : boostValue().get_int64());
+        return static_cast<double>(m_tape ? JSONTape::int64(tapeWord(m_value)) : boostValue().get_int64());
     case NumberKind::uint64:
-        return static_cast<double>(m_tape ? JSONTape::uint64(word(m_value)) : boostValue().get_uint64());
+        return static_cast<double>(m_tape ? JSONTape::uint64(tapeWord(m_value)) : boostValue().get_uint64());
     case NumberKind::floating: {
         // A number past the double range ("1e400") parses as infinity: not a number a record can keep
         // or write back.
-        const double d = m_tape ? JSONTape::number(word(m_value)) : boostValue().get_double();
+        const double d = m_tape ? JSONTape::number(tapeWord(m_value)) : boostValue().get_double();
         if (!std::isfinite(d))
             fail(DecodingError::Kind::dataCorrupted,
                  "Parsed JSON number <" + doubleText(d) + "> does not fit in Double.");
@@ -354,7 +353,7 @@ std::string_view ValueReader::utf8() const {
     if (!isString())
         typeMismatch("String");
     if (m_tape)
-        return m_tape->text(word(m_value));
+        return m_tape->text(tapeWord(m_value));
     const auto& s = boostValue().get_string();
     return {s.data(), s.size()};
 }
@@ -416,7 +415,7 @@ ValueReader KeyedReader::asValue() const {
 
 const boost::json::object& KeyedReader::json() const {
     if (m_tape)
-        return m_tape->copy(word(m_object), depthLeftAt(*m_options, m_node)).get_object();
+        return m_tape->copy(tapeWord(m_object), depthLeftAt(*m_options, m_node)).get_object();
     const auto& object = *static_cast<const boost::json::object*>(m_object);
     if (m_options->maxDepth)
         requireDepthAtMost(object, depthLeftAt(*m_options, m_node), m_node);
@@ -557,7 +556,7 @@ void KeyedReader::summarise() const {
     // Past the kept names, the names met so far are in a hash set, so that the look stays linear
     // in the number of members.
     std::size_t count = 0;
-    const auto* object = word(m_object);
+    const auto* object = tapeWord(m_object);
     const std::size_t members = m_tape->count(object);
     const bool keeps = members <= kKeptNames;
     std::unordered_set<std::string_view> seen;
@@ -630,7 +629,7 @@ const void* KeyedReader::findExact(std::string_view key, std::string_view* membe
 
 const void* KeyedReader::findExactInTape(std::string_view key, unsigned signature,
                                          std::string_view* memberName) const {
-    const auto* object = word(m_object);
+    const auto* object = tapeWord(m_object);
     if (m_repeatedNames) {
         const auto* value = lastNamed(*m_tape, JSONTape::first(object), key);
         if (value && memberName)
@@ -680,7 +679,7 @@ const void* KeyedReader::findExactInTape(std::string_view key, unsigned signatur
 }
 
 const void* KeyedReader::findConvertedInTape(std::string_view target, std::string_view* memberName) const {
-    const auto* object = word(m_object);
+    const auto* object = tapeWord(m_object);
     if (m_keptNames) {
         // In the object's order, the names that hold an underscore and those of the target's signature.
         const auto signature = static_cast<std::uint8_t>(signatureOf(target));
@@ -790,7 +789,7 @@ void KeyedReader::locateKeys(const RecordKeys& keys, const void** found) const {
     const std::size_t size = keys.m_size;
     // Once an object has been looked over for lookups, or where it has many more members than the
     // record has keys, a lookup of each key costs less than a pass over all the names.
-    const auto* object = m_tape ? word(m_object) : nullptr;
+    const auto* object = m_tape ? tapeWord(m_object) : nullptr;
     if (!m_tape || m_summarised || m_tape->count(object) > 2 * size + 4) {
         std::fill_n(found, size, notLocated());
         return;
@@ -892,7 +891,7 @@ const boost::json::value* KeyedReader::findMember(std::string_view key, std::str
             requireDepthAtMost(boostValue(v), left - std::min<std::size_t>(left, 1), m_node);
         return &boostValue(v);
     }
-    return &m_tape->copy(word(v), left == SIZE_MAX ? left : left - std::min<std::size_t>(left, 1));
+    return &m_tape->copy(tapeWord(v), left == SIZE_MAX ? left : left - std::min<std::size_t>(left, 1));
 }
 
 QString KeyedReader::nameText(std::string_view name) const {
@@ -900,7 +899,7 @@ QString KeyedReader::nameText(std::string_view name) const {
 }
 
 std::size_t KeyedReader::sizeHint() const {
-    return m_tape ? m_tape->count(word(m_object)) : boostObject(m_object).size();
+    return m_tape ? m_tape->count(tapeWord(m_object)) : boostObject(m_object).size();
 }
 
 void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueReader&)> visit) const {
@@ -918,7 +917,7 @@ void KeyedReader::forEachMember(FunctionRef<void(std::string_view, const ValueRe
         forEachMemberAsGiven(visit);
         return;
     }
-    const auto* object = word(m_object);
+    const auto* object = tapeWord(m_object);
     // A name that comes twice is visited once, in its first place, with its last value: the last
     // value of every name first, then the names in order, each the first time it comes.
     std::unordered_map<std::string_view, const std::uint64_t*> last;
@@ -939,7 +938,8 @@ void KeyedReader::forEachMemberAsGiven(FunctionRef<void(std::string_view, const 
         forEachMember(visit);
         return;
     }
-    for (const auto* m = JSONTape::first(word(m_object)); !JSONTape::closes(m); m = m_tape->after(m + 1)) {
+    for (const auto* m = JSONTape::first(tapeWord(m_object)); !JSONTape::closes(m);
+         m = m_tape->after(m + 1)) {
         const auto name = m_tape->text(m);
         visit(name, ValueReader(m + 1, m_tape, *m_options, PathNode{&m_node, name, 0, PathNode::Type::key}));
     }
@@ -979,41 +979,41 @@ ArrayReader::ArrayReader(const void* array, const detail::JSONTape* tape, const 
                          PathNode node)
     : m_array(array)
     , m_tape(tape)
-    , m_size(tape->count(word(array)))
+    , m_size(tape->count(tapeWord(array)))
     , m_options(&options)
     , m_node(node)
-    , m_reachedWord(tape->indexOf(JSONTape::first(word(array)))) {}
+    , m_reachedWord(tape->indexOf(JSONTape::first(tapeWord(array)))) {}
 
 ValueReader ArrayReader::at(std::size_t i) const {
     const PathNode node{&m_node, {}, i, PathNode::Type::index};
     if (!m_tape)
         return ValueReader((*static_cast<const boost::json::array*>(m_array))[i], *m_options, node);
     // The elements of a long list are parsed one by one as they are reached (see readTape).
-    if (m_tape->isLongList(word(m_array))) [[unlikely]] {
+    if (m_tape->isLongList(tapeWord(m_array))) [[unlikely]] {
         if (const auto element = m_tape->listElement(i); element.tape)
             return ValueReader(element.word, element.tape, *m_options, node);
         return ValueReader(m_tape->listElementJSON(i), *m_options, node);
     }
     // Elements lie one after the other on the tape: walk on from the one reached last.
-    const std::uint64_t* w = m_tape->walkTo(word(m_array), i, m_reached, m_tape->word(m_reachedWord));
+    const std::uint64_t* w = m_tape->walkTo(tapeWord(m_array), i, m_reached, m_tape->word(m_reachedWord));
     m_reachedWord = m_tape->indexOf(w);
     return ValueReader(w, m_tape, *m_options, node);
 }
 
 void ArrayReader::forgetRead() const {
     // A long list's elements take no room once read: the next takes their parser's.
-    if (!m_tape || m_tape->isLongList(word(m_array)))
+    if (!m_tape || m_tape->isLongList(tapeWord(m_array)))
         return;
     // On to the next element first: the start of the one read may be among the words given back.
     const auto* next = m_tape->after(m_tape->word(m_reachedWord));
     ++m_reached;
     m_reachedWord = m_tape->indexOf(next);
-    m_tape->forget(JSONTape::first(word(m_array)), next);
+    m_tape->forget(JSONTape::first(tapeWord(m_array)), next);
 }
 
 const boost::json::array& ArrayReader::json() const {
     if (m_tape)
-        return m_tape->copy(word(m_array), depthLeftAt(*m_options, m_node)).get_array();
+        return m_tape->copy(tapeWord(m_array), depthLeftAt(*m_options, m_node)).get_array();
     const auto& array = *static_cast<const boost::json::array*>(m_array);
     if (m_options->maxDepth)
         requireDepthAtMost(array, depthLeftAt(*m_options, m_node), m_node);
@@ -1150,245 +1150,34 @@ void Codec<TKDate>::encode(TKDate d, ValueWriter& w) {
     w.null();
 }
 
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The code unit of a "\uXXXX" escape starting at `i`, or -1.
-int escapedUnit(std::string_view s, std::size_t i) {
-    if (i + 6 > s.size() || s[i] != '\\' || s[i + 1] != 'u')
-        return -1;
-    int unit = 0;
-    for (std::size_t k = i + 2; k < i + 6; ++k) {
-        const int h = hexDigit(s[k]);
-        if (h < 0)
-            return -1;
-        unit = unit * 16 + h;
-    }
-    return unit;
-}
-
-// The bytes with every unpaired surrogate escape ("\ud800" of a text cut mid-emoji) replaced by the
-// escape of U+FFFD, which has the same length; nullopt when there is none.
-std::optional<std::string> withLoneSurrogatesReplaced(std::string_view bytes) {
-    std::optional<std::string> out;
-    bool inString = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (!inString) {
-            inString = c == '"';
-            continue;
-        }
-        if (c == '"') {
-            inString = false;
-            continue;
-        }
-        if (c != '\\')
-            continue;
-        const int unit = escapedUnit(bytes, i);
-        if (unit < 0) {
-            ++i; // a one-character escape
-            continue;
-        }
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-        if (high) {
-            const int next = escapedUnit(bytes, i + 6);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                i += 11; // a proper pair
-                continue;
-            }
-        }
-        if (high || low) {
-            if (!out)
-                out.emplace(bytes);
-            out->replace(i, 6, "\\ufffd");
-        }
-        i += 5;
-    }
-    return out;
-}
-
-// The bytes with every exponent of ten or more digits (past any double's range, which the fast
-// parser reads as zero or refuses, and which Boost.JSON refuses as an overflow) written as 999 with
-// its sign: the number then reads as the fast parser reads it, zero for a zero or a negative
-// exponent, and past the double range otherwise, like "1e400". Nullopt when there is none.
-std::optional<std::string> withHugeExponentsClipped(std::string_view bytes) {
-    std::optional<std::string> out;
-    std::size_t copied = 0; // bytes of `bytes` already in `out`
-    bool inString = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
-        if ((c != 'e' && c != 'E') || i == 0 ||
-            !((bytes[i - 1] >= '0' && bytes[i - 1] <= '9') || bytes[i - 1] == '.'))
-            continue;
-        std::size_t j = i + 1;
-        if (j < bytes.size() && (bytes[j] == '+' || bytes[j] == '-'))
-            ++j;
-        const std::size_t digitsFrom = j;
-        while (j < bytes.size() && bytes[j] == '0')
-            ++j;
-        const std::size_t significantFrom = j;
-        while (j < bytes.size() && bytes[j] >= '0' && bytes[j] <= '9')
-            ++j;
-        if (j - significantFrom >= 10) {
-            if (!out)
-                out.emplace();
-            out->append(bytes.substr(copied, digitsFrom - copied));
-            out->append("999");
-            copied = j;
-        }
-        i = j - 1;
-    }
-    if (out)
-        out->append(bytes.substr(copied));
-    return out;
-}
-
-// Deep enough for any real cell's free-form values; the parser keeps its own stack, and the bound
-// keeps the recursive walks over a document (decoding, copying, freeing) bounded too.
-constexpr std::size_t kMaxJSONDepth = 256;
-// A document nested deeper than that is parsed again with this bound, and its readers then refuse
-// every value past kMaxJSONDepth: a cell nested too deep fails alone, like any malformed cell, and
-// the document's other values read as ever.
-constexpr std::size_t kMaxDocumentDepth = 4096;
-
-boost::json::value parseDocument(std::string_view bytes, boost::system::error_code& ec,
-                                 const boost::json::storage_ptr& storage,
-                                 std::size_t maxDepth = kMaxJSONDepth) {
-    boost::json::parse_options options;
-    options.max_depth = maxDepth;
-    return detail::parsePrecisely(bytes, ec, storage, options);
-}
-
-// Whether the bytes nest arrays and objects more than `limit` deep (texts skipped; nothing else of
-// JSON is checked).
-bool nestsDeeperThan(std::string_view bytes, std::size_t limit) {
-    std::size_t depth = 0;
-    bool inText = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (inText) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
-
-// The parser reads a zero written with an exponent past the double range ("0e400") as zero times
-// infinity, NaN; JSON has no other way to a NaN, and the number is zero.
-void zeroForNaN(boost::json::value& json) {
-    forEachNumber(json, [](boost::json::value& number) {
-        if (number.is_double() && std::isnan(number.get_double()))
-            number = std::copysign(0.0, number.get_double());
-    });
-}
-
-boost::json::value parseOrFail(std::string_view bytes, const boost::json::storage_ptr& storage,
-                               std::size_t maxDepth = kMaxJSONDepth) {
-    boost::system::error_code ec;
-    boost::json::value v = parseDocument(bytes, ec, storage, maxDepth);
-    if (ec) {
-        // A lone surrogate escape costs only its own character: it reads as U+FFFD. The parser reports
-        // one before a closing quote as a plain syntax error, so any failure looks for them.
-        // Both readers read every number alike: an exponent Boost.JSON cannot hold is written as one
-        // that gives the fast parser's reading.
-        auto mended = withLoneSurrogatesReplaced(bytes);
-        if (auto clipped = withHugeExponentsClipped(mended ? std::string_view(*mended) : bytes))
-            mended = std::move(clipped);
-        if (mended) {
-            ec = {};
-            v = parseDocument(*mended, ec, storage, maxDepth);
-        }
-    }
-    if (ec)
-        throw DecodingError(DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON.");
-    zeroForNaN(v);
-    return v;
-}
-
-} // namespace
-
-boost::json::value parseJSON(std::string_view bytes) {
-    // One arena per document: parsing allocates from it and the whole document is released at once.
-    // Values copied out of a document for keeping (raw JSON, untyped values) move to the default
-    // storage, so no record keeps a document's arena alive.
-    return parseOrFail(bytes, boost::json::make_shared_resource<boost::json::monotonic_resource>());
-}
-
-boost::json::value parseJSON(const QByteArray& bytes) {
-    return parseJSON(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-bool hasReadPadding(const QByteArray& bytes) {
-    // Bytes of a block of their own (not raw data of another's) with room behind them; the room is
-    // only read, and a copy that shares the block makes its own before it writes there.
-    // (data_ptr() has no const form; it only hands out the pointer, changing nothing.)
-    return const_cast<QByteArray&>(bytes).data_ptr().freeSpaceAtEnd() >= static_cast<qsizetype>(kReadPadding);
-}
-
-void padForReading(QByteArray& bytes) {
-    if (!hasReadPadding(bytes))
-        bytes.reserve(bytes.size() + static_cast<qsizetype>(kReadPadding));
-}
-
 void JSONDecoder::readDocument(std::string_view bytes, bool padded,
                                FunctionRef<void(const ValueReader&)> read) const {
     const auto readRoot = [&](const detail::JSONTape& tape) {
         read(ValueReader(tape.root(), &tape, m_options, PathNode{}));
     };
-    if (detail::readTape(bytes, padded, kMaxJSONDepth, readRoot))
+    if (detail::readTape(bytes, padded, detail::kMaxJSONDepth, readRoot))
         return;
-    if (nestsDeeperThan(bytes, kMaxJSONDepth)) {
+    if (detail::nestsDeeperThan(bytes, detail::kMaxJSONDepth)) {
         logWarn(
             QStringLiteral("[Coding] A document nests deeper than %1 levels: its deeper values are left out")
-                .arg(kMaxJSONDepth),
+                .arg(detail::kMaxJSONDepth),
             QStringLiteral("Coding"));
         DecoderOptions bounded = m_options;
-        bounded.maxDepth = kMaxJSONDepth;
+        bounded.maxDepth = detail::kMaxJSONDepth;
         const auto readBounded = [&](const detail::JSONTape& tape) {
             read(ValueReader(tape.root(), &tape, bounded, PathNode{}));
         };
-        if (detail::readTape(bytes, padded, kMaxDocumentDepth, readBounded))
+        if (detail::readTape(bytes, padded, detail::kMaxDocumentDepth, readBounded))
             return;
         boost::json::monotonic_resource arena;
         const boost::json::value document =
-            parseOrFail(bytes, boost::json::storage_ptr(&arena), kMaxDocumentDepth);
+            detail::parseOrFail(bytes, boost::json::storage_ptr(&arena), detail::kMaxDocumentDepth);
         read(ValueReader(document, bounded, PathNode{}));
         return;
     }
     // The arena is held here, not shared: the document is released without visiting its members.
     boost::json::monotonic_resource arena;
-    const boost::json::value document = parseOrFail(bytes, boost::json::storage_ptr(&arena));
+    const boost::json::value document = detail::parseOrFail(bytes, boost::json::storage_ptr(&arena));
     read(ValueReader(document, m_options, PathNode{}));
 }
 

@@ -23,6 +23,9 @@
 // `boost::json` values itself includes "CodingJSON.h".
 
 #include "DecodingError.h"
+#include "FunctionRef.h"
+#include "JSONParse.h"
+#include "JoinedUtf8.h"
 #include "KeyConversion.h"
 #include "TKDate.h"
 
@@ -82,25 +85,6 @@ struct PathNode {
 };
 
 template <class T, class Enable = void> struct Codec;
-
-// A callable passed down without a copy and without an allocation: the caller's callable outlives the
-// call it is passed to.
-template <class Signature> class FunctionRef;
-template <class R, class... Args> class FunctionRef<R(Args...)> {
-  public:
-    template <class F>
-    requires(!std::same_as<std::remove_cvref_t<F>, FunctionRef> && std::invocable<F&, Args...>)
-        FunctionRef(F&& f) // NOLINT: converts implicitly, as a function parameter
-        : m_callable(const_cast<void*>(static_cast<const void*>(std::addressof(f))))
-        , m_call([](void* callable, Args... args) -> R {
-            return (*static_cast<std::remove_reference_t<F>*>(callable))(std::forward<Args>(args)...);
-        }) {}
-    R operator()(Args... args) const { return m_call(m_callable, std::forward<Args>(args)...); }
-
-  private:
-    void* m_callable;
-    R (*m_call)(void*, Args...);
-};
 
 class KeyedReader;
 class ArrayReader;
@@ -231,11 +215,6 @@ class RecordKeys {
     std::uint64_t m_converted = 0;                  // a bit for each key a converted name may find
     bool m_snakeKeys = false;
 };
-
-namespace detail {
-// The bytes of `parts` one after another, in a block of their own.
-QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts);
-} // namespace detail
 
 class KeyedReader {
   public:
@@ -825,18 +804,6 @@ void Codec<std::map<QString, T>>::encode(const std::map<QString, T>& value, Valu
 }
 
 // --- the decoder and encoder ---------------------------------------------------------------------------
-
-// Parses bytes into a JSON document; invalid JSON is a dataCorrupted DecodingError at the top. (Using the
-// document needs the value type, from "CodingJSON.h".)
-boost::json::value parseJSON(std::string_view bytes);
-boost::json::value parseJSON(const QByteArray& bytes);
-
-// A decode reads bytes in place, without a copy, when this many allocated bytes follow them: so a
-// QByteArray that padForReading made room in (a reply's body, a file read whole). A large document
-// then needs no second block its size while it is parsed.
-inline constexpr std::size_t kReadPadding = 64;
-bool hasReadPadding(const QByteArray& bytes);
-void padForReading(QByteArray& bytes);
 
 class JSONDecoder {
   public:

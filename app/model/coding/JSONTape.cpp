@@ -1,6 +1,12 @@
 #include "JSONTape.h"
 
-#include "CodingJSON.h"
+#include "DecodingError.h"
+#include "HeldNumbers.h"
+#include "JSONParse.h"
+#include "JoinedUtf8.h"
+#include "QtArrayInternals.h"
+
+#include <boost/json.hpp>
 
 #include <simdjson.h>
 
@@ -223,38 +229,6 @@ QString generalText(std::string_view utf8) {
     return squeezed(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-// Room for `n` elements and a terminating zero at the end of the block being filled, in a new block of
-// `blockSize` when the one being filled has too little left.
-template <class T> T* roomInBlock(QArrayDataPointer<T>& block, qsizetype n, qsizetype blockSize) {
-    if (!block.d || block.constAllocatedCapacity() - block.size < n + 1)
-        block = QArrayDataPointer<T>(QTypedArrayData<T>::allocate(blockSize));
-    return block.data() + block.size;
-}
-
-// The `n` elements written at `at` (as roomInBlock gave it) as a share of the block, ended by a zero.
-template <class T> QArrayDataPointer<T> shareOfBlock(QArrayDataPointer<T>& block, T* at, qsizetype n) {
-    at[n] = T(0);
-    block.size += n + 1;
-    block.d->ref();
-    return QArrayDataPointer<T>(block.d, at, n);
-}
-
-std::size_t joinedSize(std::span<const std::optional<std::string_view>> parts) {
-    std::size_t size = 0;
-    for (const auto& part : parts)
-        size += part ? part->size() : 0;
-    return size;
-}
-
-void join(std::span<const std::optional<std::string_view>> parts, char* at) {
-    for (const auto& part : parts) {
-        if (part && !part->empty()) {
-            std::memcpy(at, part->data(), part->size());
-            at += part->size();
-        }
-    }
-}
-
 } // namespace
 
 QString textOfUtf8(std::string_view utf8) {
@@ -284,15 +258,6 @@ QString JSONTape::packedText(std::string_view utf8) const {
     if (!k)
         return generalText(utf8);
     return QString(shareOfBlock(m_made->packed, at, static_cast<qsizetype>(*k)));
-}
-
-QByteArray joinedUtf8(std::span<const std::optional<std::string_view>> parts) {
-    const std::size_t size = joinedSize(parts);
-    if (size == 0)
-        return QByteArray();
-    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    join(parts, out.data());
-    return out;
 }
 
 QByteArray JSONTape::packedUtf8(std::span<const std::optional<std::string_view>> parts) const {

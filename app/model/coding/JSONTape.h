@@ -11,8 +11,9 @@
 //                       0xFFFFFF, and in the low 32 bits the index of the word after the closing
 //                       ']' / '}'; an object's members are a name's text word and its value
 
-#include "Coding.h"
+#include "FunctionRef.h"
 #include "LongList.h"
+#include "QtArrayInternals.h"
 
 #include <QByteArray>
 #include <QString>
@@ -203,8 +204,8 @@ class JSONTape {
     // one share of it) and the units used, the same for packedUtf8, and the Boost.JSON copies.
     struct Made {
         std::unique_ptr<SharedText[]> sharedTexts;
-        QStringPrivate packed;
-        QByteArrayData packedBytes;
+        TextBlock packed;
+        BytesBlock packedBytes;
         std::vector<std::unique_ptr<boost::json::value>> copies;
         std::unique_ptr<char[]> json; // packedJSON's bytes as they are written
         std::size_t jsonCapacity = 0;

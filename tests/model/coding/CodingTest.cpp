@@ -588,7 +588,7 @@ TEST(Decoder, ALargeDocumentsTextsShareFewBlocksAndEachLivesOnAlone) {
         ASSERT_EQ(texts[i], expected[i]) << i;
         ASSERT_EQ(texts[i].utf16()[texts[i].size()], u'\0') << i;
         if (i % 8 != 4 && i % 8 != 6) // but those after a byte order mark and those past the limit
-            blocks.insert(texts[i].data_ptr().d_ptr());
+            blocks.insert(detail::blockOf(texts[i]));
     }
     // About 1.5 MiB of UTF-16: a few hundred blocks, where each text took one of its own.
     EXPECT_LT(blocks.size(), texts.size() / 8);
