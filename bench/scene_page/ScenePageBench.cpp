@@ -19,8 +19,8 @@
 #include "api/wire/FetchPayload.h"
 #include "model/coding/CodingJSON.h"
 #include "model/core/Log.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/jobs/JobsService.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/drafts/ComposerDraftStore.h"
 #include "store/state/SceneMerge.h"
@@ -68,7 +68,7 @@ struct Stage : bench::MemoryStore {
     services::JobsService jobs{api};
     store::ComposerDraftStore drafts{shared, clock, [] { return std::optional<QString>(); }};
     store::ComposerDraftSaver saver{drafts, clock};
-    shell::NavigationCoordinator navigation{app, clock};
+    navigation::NavigationCoordinator navigation{app, clock};
     std::unique_ptr<scene::ScenePageModel> page;
 
     explicit Stage(const json::array& cells) {

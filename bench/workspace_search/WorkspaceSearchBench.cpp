@@ -7,7 +7,7 @@
 // changed one cell, on their own, and the preparation of the whole store that the first key press
 // after start-up pays, beside that first key press with the store prepared ahead on a worker once
 // it had loaded (as the program does) and without.
-#include "shell/navigation/NavigationCoordinator.h"
+#include "navigation/NavigationCoordinator.h"
 #include "shell/search/SearchResultsModel.h"
 #include "shell/search/WorkspaceSearch.h"
 #include "support/MemoryStore.h"
@@ -63,7 +63,7 @@ QCoro::Task<std::vector<model::WorkspaceSearchResult>> noServer(QString) {
 
 struct Bench : bench::MemoryStore {
     store::StoreReader reader{store};
-    shell::NavigationCoordinator navigation{app, clock};
+    navigation::NavigationCoordinator navigation{app, clock};
     shell::WorkspaceSearch search{reader, clock, noServer};
     shell::SearchResultsModel results{search, store, navigation, clock};
     int items = 0;

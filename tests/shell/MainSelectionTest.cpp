@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "shell/main/MainViewModel.h"
+#include "shell/navigation/RouteResolution.h"
 #include "store/DataStore.h"
 #include "support/CapturedLog.h"
 #include "support/WaitUntil.h"
@@ -42,7 +43,8 @@ struct MainStoreFixture {
     explicit MainStoreFixture(bool compact = false)
         : services(clock)
         , navigation(services.services.appSettings(), clock,
-                     NavigationCoordinator::Identity{[this] { return userId; }, [this] { return accountId; }})
+                     navigation::NavigationCoordinator::Identity{[this] { return userId; },
+                                                                 [this] { return accountId; }})
         , main(navigation, clock, nullptr, compact) {
         model::setLogSink(log);
         store.mergeScenes({world("A"), world("B"), world("Z", true)}, {}, std::nullopt, false);
@@ -65,14 +67,14 @@ struct MainStoreFixture {
     std::optional<QString> storeScene() {
         return store.currentScene() ? std::optional<QString>(store.currentScene()->id) : std::nullopt;
     }
-    std::optional<PersistedRouteState> saved() { return navigation.persistedRoute(); }
+    std::optional<navigation::PersistedRouteState> saved() { return navigation.persistedRoute(); }
     void select(const char* scene) { main.setSelectedScene(store.scene(QString::fromUtf8(scene))); }
     // Runs one resolution to its end, as the routes-requested handler does.
-    std::optional<NavigationCoordinator::ResolvedRoute> resolve(std::vector<Route> routes) {
-        std::optional<NavigationCoordinator::ResolvedRoute> out;
+    std::optional<ResolvedRoute> resolve(std::vector<Route> routes) {
+        std::optional<ResolvedRoute> out;
         bool done = false;
         auto body = [&]() -> QCoro::Task<void> {
-            auto task = navigation.resolveRoutes(std::move(routes), store);
+            auto task = resolveRoutes(navigation, std::move(routes), store);
             out = co_await task;
             done = true;
         };
@@ -86,7 +88,7 @@ struct MainStoreFixture {
     store::DataStore& store = services.store.store();
     std::optional<QString> userId;
     std::optional<QString> accountId;
-    NavigationCoordinator navigation;
+    navigation::NavigationCoordinator navigation;
     MainViewModel main;
     std::shared_ptr<tarvik::testing::CapturedLog> log = std::make_shared<tarvik::testing::CapturedLog>();
     int streamStarts = 0;
@@ -136,7 +138,8 @@ TEST(MainSelectionTest, LaunchRestoresThePersistedRoute) {
     EXPECT_EQ(f.sceneId(), u"b2"_s);
     EXPECT_EQ(f.storeScene(), u"b2"_s);
     EXPECT_TRUE(f.main.splitDetailPath().empty());
-    EXPECT_EQ(f.navigation.pendingDockedJob(), (NavigationCoordinator::DockedJobRequest{u"b2"_s, u"j1"_s}));
+    EXPECT_EQ(f.navigation.pendingDockedJob(),
+              (navigation::NavigationCoordinator::DockedJobRequest{u"b2"_s, u"j1"_s}));
     EXPECT_EQ(f.log->matching(u"[Dock] restore launch route → dock job j1"_s).size(), 1u);
 
     // Shown again in the same run: the job is not docked a second time.
@@ -334,7 +337,7 @@ TEST(MainSelectionTest, SceneShortcutsCountTheSidebarRows) {
     f.main.selectWorld(u"N"_s);
     EXPECT_EQ(f.main.shortcutScenes(), (QStringList{u"n1"_s, u"n2"_s}));
 
-    using Intent = ShortcutIntent;
+    using Intent = kit::ShortcutIntent;
     f.main.handleShortcutIntent(Intent::goToScene(2));
     EXPECT_EQ(f.sceneId(), u"n2"_s);
     f.main.handleShortcutIntent(Intent::goToScene(3));
@@ -354,12 +357,13 @@ TEST(MainSelectionTest, SceneShortcutsCountTheSidebarRows) {
 // --- resolution and application ------------------------------------------------------------------
 
 TEST(MainSelectionTest, RouteSummaryTakesTheLastOfEachKind) {
-    const auto summary = NavigationCoordinator::routeSummary(
+    const auto summary = navigation::NavigationCoordinator::routeSummary(
         {Route::sceneList(u"w1"_s), Route::sceneList(u"w2"_s), Route::sceneDetail(u"s"_s),
          Route::scheduledJobDetail(u"s"_s, u"j"_s)});
-    EXPECT_EQ(summary, (NavigationCoordinator::RouteSummary{u"w2"_s, u"s"_s,
-                                                            Route::scheduledJobDetail(u"s"_s, u"j"_s)}));
-    EXPECT_EQ(NavigationCoordinator::routeSummary({Route::jobDetail(u"s"_s, u"j"_s)}).sceneId, std::nullopt);
+    EXPECT_EQ(summary, (navigation::NavigationCoordinator::RouteSummary{
+                           u"w2"_s, u"s"_s, Route::scheduledJobDetail(u"s"_s, u"j"_s)}));
+    EXPECT_EQ(navigation::NavigationCoordinator::routeSummary({Route::jobDetail(u"s"_s, u"j"_s)}).sceneId,
+              std::nullopt);
 }
 
 TEST(MainSelectionTest, ResolvingRoutesAgainstTheStore) {
@@ -436,7 +440,8 @@ TEST(MainSelectionTest, ApplyingAResolvedRouteInTheSplitLayout) {
     EXPECT_EQ(f.sceneId(), u"b2"_s);
     EXPECT_TRUE(f.main.splitDetailPath().empty());
     EXPECT_EQ(f.main.splitDetailPathSceneId(), std::nullopt);
-    EXPECT_EQ(f.navigation.pendingDockedJob(), (NavigationCoordinator::DockedJobRequest{u"b2"_s, u"J"_s}));
+    EXPECT_EQ(f.navigation.pendingDockedJob(),
+              (navigation::NavigationCoordinator::DockedJobRequest{u"b2"_s, u"J"_s}));
     EXPECT_EQ(f.log->matching(u"[Dock] deep link → dock job J"_s).size(), 1u);
 
     // World only: its first scene; a dock request still pending is dropped.
@@ -447,7 +452,7 @@ TEST(MainSelectionTest, ApplyingAResolvedRouteInTheSplitLayout) {
 
     // A scheduled job is pushed over the scene page and marked as that scene's; a pending dock
     // request stays.
-    f.navigation.setPendingDockedJob(NavigationCoordinator::DockedJobRequest{u"a1"_s, u"new"_s});
+    f.navigation.setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{u"a1"_s, u"new"_s});
     f.main.applyResolvedRoute({B, b2, Route::scheduledJobDetail(u"b2"_s, u"K"_s)});
     EXPECT_EQ(f.main.splitDetailPath(), std::vector<Route>{Route::scheduledJobDetail(u"b2"_s, u"K"_s)});
     EXPECT_EQ(f.main.splitDetailPathSceneId(), u"b2"_s);
@@ -461,7 +466,8 @@ TEST(MainSelectionTest, PendingRoutesAreResolvedAndAppliedWithoutAnExtraSave) {
     EXPECT_TRUE(waitUntil([&] { return f.main.selectedSceneId() == u"b2"_s; }));
     EXPECT_EQ(f.worldId(), u"B"_s);
     EXPECT_EQ(f.navigation.pendingRoutes(), std::nullopt);
-    EXPECT_EQ(f.navigation.pendingDockedJob(), (NavigationCoordinator::DockedJobRequest{u"b2"_s, u"J"_s}));
+    EXPECT_EQ(f.navigation.pendingDockedJob(),
+              (navigation::NavigationCoordinator::DockedJobRequest{u"b2"_s, u"J"_s}));
     // The resolution's save (with the job) is the last one: the selection handlers did not save.
     ASSERT_TRUE(f.saved());
     EXPECT_EQ(f.saved()->jobId, u"J"_s);
@@ -696,20 +702,20 @@ TEST(MainSelectionTest, RestoredLaunchRoutesCheckTheUserAndSwitchAccounts) {
         SCOPED_TRACE(c.name);
         MainStoreFixture f;
         std::optional<QString> switched;
-        f.navigation.setAccounts(
-            NavigationCoordinator::Accounts{[] {
-                                                return std::vector<NavigationCoordinator::Account>{
-                                                    {QString(), u"u1"_s}, {u"https://b.example"_s, u"u2"_s}};
-                                            },
-                                            [&](const QString& id) { switched = id; }, defaultServer});
-        PersistedRouteState record;
+        f.navigation.setAccounts(navigation::NavigationCoordinator::Accounts{
+            [] {
+                return std::vector<navigation::NavigationCoordinator::Account>{
+                    {QString(), u"u1"_s}, {u"https://b.example"_s, u"u2"_s}};
+            },
+            [&](const QString& id) { switched = id; }, defaultServer});
+        navigation::PersistedRouteState record;
         record.userId = c.savedUser;
         record.organizationId = u"B"_s;
         record.sceneId = u"b1"_s;
         record.jobId = u"j"_s;
         record.accountId = c.savedAccount;
         record.serverURL = c.savedServer;
-        f.app().setData(QString(NavigationCoordinator::persistedRouteKey),
+        f.app().setData(QString(navigation::NavigationCoordinator::persistedRouteKey),
                         model::plainJSONEncoder().encode(record));
         f.userId = c.currentUser;
         f.accountId = c.active;

@@ -49,7 +49,8 @@ TEST(MainViewTest, SceneShortcutsCountAndCycle) {
 TEST(MainViewTest, NewJobAsksTheScenePageOrDocksANewJobOnTheFirstScene) {
     MainFixture f;
     f.press("job.new");
-    EXPECT_EQ(f.navigation.pendingDockedJob(), (NavigationCoordinator::DockedJobRequest{u"a"_s, u"new"_s}));
+    EXPECT_EQ(f.navigation.pendingDockedJob(),
+              (navigation::NavigationCoordinator::DockedJobRequest{u"a"_s, u"new"_s}));
     EXPECT_EQ(f.main.selectedSceneId(), u"a"_s);
     EXPECT_FALSE(f.navigation.newJobRequest());
     f.press("job.new");

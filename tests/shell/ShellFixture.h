@@ -3,9 +3,9 @@
 #include "kit/KitFixture.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "navigation/NavigationFixture.h"
 #include "services/auth/LoginViewModel.h"
 #include "shell/entry/ShellContext.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/StoreServices.h"
 #include "support/OfflineServices.h"
 
@@ -15,21 +15,7 @@
 
 namespace tarvik::shell::testing {
 
-// A coordinator over settings files in a folder of the test's own and a manual clock, with a
-// settable signed-in user and account.
-struct NavigationFixture {
-    NavigationFixture()
-        : appDefaults(dir.path(), model::Settings::Kind::app)
-        , navigation(
-              appDefaults, clock,
-              NavigationCoordinator::Identity{[this] { return userId; }, [this] { return accountId; }}) {}
-    QTemporaryDir dir;
-    model::ManualClock clock;
-    model::Settings appDefaults;
-    std::optional<QString> userId;
-    std::optional<QString> accountId;
-    NavigationCoordinator navigation;
-};
+using navigation::testing::NavigationFixture;
 
 // The services' and the store's composition roots over a folder of the test's own, an in-memory
 // keychain and the manual clock; nothing is started.

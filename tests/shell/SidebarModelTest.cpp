@@ -4,7 +4,7 @@
 
 #include "SidebarFixture.h"
 
-#include "shell/commands/ShortcutRow.h"
+#include "kit/keys/ShortcutRow.h"
 
 #include <QSignalSpy>
 

@@ -8,12 +8,12 @@
 #include "api/APIService.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/TokenStore.h"
 #include "services/jobs/JobsService.h"
 #include "services/secrets/MemorySecretStore.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheFolder.h"
 #include "store/cache/CacheService.h"
@@ -51,7 +51,7 @@ struct OfflineStores {
     services::JobsService jobs{api};
     store::ComposerDraftStore drafts{shared, clock, [] { return std::optional<QString>(); }};
     store::ComposerDraftSaver saver{drafts, clock};
-    shell::NavigationCoordinator navigation{app, clock};
+    navigation::NavigationCoordinator navigation{app, clock};
 
     OfflineStores() { relay.setTarget(&auth); }
     explicit OfflineStores(model::TKDate now)

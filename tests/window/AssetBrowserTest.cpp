@@ -7,11 +7,11 @@
 
 #include "AppWindowDriver.h"
 
+#include "navigation/NavigationCoordinator.h"
+#include "program/AppProgram.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellApplication.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/navigation/NavigationCoordinator.h"
-#include "shell/program/AppProgram.h"
 #include "store/DataStore.h"
 
 #include <QFile>

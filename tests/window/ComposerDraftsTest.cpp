@@ -6,8 +6,8 @@
 #include "AppWindowDriver.h"
 #include "WindowSteps.h"
 
+#include "navigation/NavigationCoordinator.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/navigation/NavigationCoordinator.h"
 
 #include <QAbstractItemModel>
 #include <QDropEvent>

@@ -10,10 +10,10 @@
 #include "device/DeviceServices.h"
 #include "device/pim/FakePIMStore.h"
 
+#include "program/AppProgram.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellApplication.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/program/AppProgram.h"
 #include "store/DataStore.h"
 
 #include <QClipboard>

@@ -9,7 +9,7 @@
 #include "device/files/FilesFolder.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "device/tools/TarvikToolKit.h"
-#include "shell/program/AppProgram.h"
+#include "program/AppProgram.h"
 
 #include <QDir>
 #include <QFileInfo>

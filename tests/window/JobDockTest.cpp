@@ -3,8 +3,8 @@
 
 #include "AppWindowDriver.h"
 
+#include "navigation/NavigationCoordinator.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/navigation/NavigationCoordinator.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

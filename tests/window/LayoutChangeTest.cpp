@@ -11,11 +11,11 @@
 #include "WindowSteps.h"
 
 #include "jobs/browser/JobPageModel.h"
+#include "program/AppProgram.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/main/MainViewModel.h"
-#include "shell/program/AppProgram.h"
 #include "support/FakeServer.h"
 
 #include <QQuickItem>

@@ -8,10 +8,10 @@
 #include "device/DeviceServices.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "model/core/Settings.h"
+#include "program/AppProgram.h"
 #include "services/AppServices.h"
 #include "services/ServerConfig.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/program/AppProgram.h"
 
 #include <QQuickItem>
 #include <boost/json.hpp>

@@ -3,9 +3,9 @@
 #include "AppWindowDriver.h"
 
 #include "model/core/Settings.h"
+#include "program/AppProgram.h"
 #include "services/AppServices.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/program/AppProgram.h"
 
 #include <QColor>
 #include <QQuickItem>

@@ -3,9 +3,9 @@
 
 #include "AppWindowDriver.h"
 
+#include "program/AppProgram.h"
 #include "services/auth/AuthService.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/program/AppProgram.h"
 #include "shell/tray/TrayPanel.h"
 
 #include <QQuickItem>

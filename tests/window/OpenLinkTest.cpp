@@ -3,10 +3,10 @@
 
 #include "AppWindowDriver.h"
 
+#include "program/AppProgram.h"
 #include "shell/entry/LinkHandler.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/program/AppProgram.h"
 
 #include <gtest/gtest.h>
 

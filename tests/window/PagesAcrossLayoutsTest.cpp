@@ -8,12 +8,12 @@
 
 #include "jobs/browser/JobPageModel.h"
 #include "kit/report/ReportContentModel.h"
+#include "navigation/NavigationCoordinator.h"
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/grid/WidgetGridModel.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/main/MainViewModel.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "support/FakeServer.h"
 
 #include <QAbstractItemModel>

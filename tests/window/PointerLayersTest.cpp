@@ -7,10 +7,10 @@
 
 #include "AppWindowDriver.h"
 
+#include "navigation/NavigationCoordinator.h"
+#include "program/AppProgram.h"
 #include "shell/entry/ShellApplication.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/navigation/NavigationCoordinator.h"
-#include "shell/program/AppProgram.h"
 #include "shell/tray/TrayPanel.h"
 
 #include <QColor>

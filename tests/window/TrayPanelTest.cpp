@@ -5,7 +5,7 @@
 
 #include "kit/KitServices.h"
 #include "kit/theme/Theme.h"
-#include "shell/program/AppProgram.h"
+#include "program/AppProgram.h"
 #include "shell/tray/MenuBarViewModel.h"
 #include "shell/tray/TrayPanel.h"
 

@@ -3,6 +3,7 @@
 #include "device/browser/BrowserPageScript.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "model/core/Clock.h"
+#include "services/secrets/SecretReveal.h"
 #include "services/upload/UploadService.h"
 
 #include <QBuffer>
@@ -372,13 +373,13 @@ QCoro::Task<LocalToolResult> runTool(const QString& name, std::shared_ptr<Browse
         }
         if (failed) {
             // An error's text could carry what it read as well.
-            if (revealsSecret(boost::json::value(utf8(failed->text())), secrets))
+            if (services::revealsSecret(boost::json::value(utf8(failed->text())), secrets))
                 throw StepFailure(kWithheld);
             throw StepFailure(*failed);
         }
         if (answer.unwritable)
             co_return LocalToolResult::success(u"{}"_s);
-        if (answer.value && revealsSecret(*answer.value, secrets))
+        if (answer.value && services::revealsSecret(*answer.value, secrets))
             throw StepFailure(kWithheld);
         boost::json::object out;
         out["ok"] = true;
@@ -427,40 +428,6 @@ QString resolveBrowserCellId(const JSONObject& input, const BrowserCells& cells)
         return *id;
     const QStringList ids = cells.assetIds ? cells.assetIds() : QStringList();
     return ids.size() == 1 ? ids.front() : QString();
-}
-
-bool revealsSecret(const boost::json::value& value, const QStringList& secrets) {
-    if (secrets.isEmpty())
-        return false;
-    const auto holds = [&](const QString& text) {
-        for (const QString& secret : secrets) {
-            if (secret.isEmpty())
-                continue;
-            if (secret.size() < 4 ? text == secret : text.contains(secret))
-                return true;
-        }
-        return false;
-    };
-    if (value.is_string())
-        return holds(fromJSON(value.get_string()));
-    if (value.is_array()) {
-        for (const auto& item : value.get_array())
-            if (revealsSecret(item, secrets))
-                return true;
-        return false;
-    }
-    if (value.is_object()) {
-        for (const auto& member : value.get_object()) {
-            if (holds(QString::fromUtf8(member.key().data(), static_cast<qsizetype>(member.key().size()))) ||
-                revealsSecret(member.value(), secrets))
-                return true;
-        }
-        return false;
-    }
-    // A number written as text.
-    if (value.is_number())
-        return holds(QString::fromStdString(boost::json::serialize(value)));
-    return false;
 }
 
 int browserTimeoutMs(const JSONObject& input) {

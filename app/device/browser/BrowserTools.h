@@ -56,10 +56,6 @@ std::variant<std::shared_ptr<BrowserPage>, QString> resolveBrowserCell(const JSO
 // The asset id of the cell `input` reaches (as resolveBrowserCell chooses it); empty when none.
 QString resolveBrowserCellId(const JSONObject& input, const BrowserCells& cells);
 
-// Whether any text of `value` (member names included) holds one of `secrets` (a secret of fewer
-// than four characters only when a text is exactly it).
-bool revealsSecret(const boost::json::value& value, const QStringList& secrets);
-
 // "timeout_ms" as the tools read it: a number cut to whole milliseconds, 15000 for anything
 // else, within 250 and 120000.
 int browserTimeoutMs(const JSONObject& input);

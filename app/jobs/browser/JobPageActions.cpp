@@ -10,8 +10,8 @@
 #include "loomwork/TreeScene.h"
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/auth/AuthService.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 
 #include <QUrlQuery>

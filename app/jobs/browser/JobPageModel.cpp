@@ -7,9 +7,9 @@
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
@@ -64,14 +64,15 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
     connect(&m_services.store, &store::DataStore::revisionChanged, this, &JobPageModel::storeChanged);
     connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
             &JobPageModel::menuChanged);
-    connect(&m_services.navigation, &shell::NavigationCoordinator::focusedAssetIdChanged, this, [this] {
+    connect(&m_services.navigation, &navigation::NavigationCoordinator::focusedAssetIdChanged, this, [this] {
         if (m_shown)
             syncFocusAnchor(m_services.navigation.focusedAssetId());
     });
-    connect(&m_services.navigation, &shell::NavigationCoordinator::pendingAssetBrowserChanged, this, [this] {
-        if (m_shown)
-            takeAssetBrowserRequest();
-    });
+    connect(&m_services.navigation, &navigation::NavigationCoordinator::pendingAssetBrowserChanged, this,
+            [this] {
+                if (m_shown)
+                    takeAssetBrowserRequest();
+            });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive && m_shown)
@@ -614,7 +615,7 @@ void JobPageModel::onOpenAssetPreview(const QString& assetId) {
     // The scene page that holds the cell opens its sheet, in the window's sheet layer above this
     // page. A request that no page takes is dropped at once, so it cannot open a sheet later.
     auto& navigation = m_services.navigation;
-    const shell::NavigationCoordinator::OpenCellRequest request{QUuid::createUuid(), assetId, false};
+    const navigation::NavigationCoordinator::OpenCellRequest request{QUuid::createUuid(), assetId, false};
     navigation.setOpenCellRequest(request);
     if (navigation.openCellRequest() == request) {
         navigation.setOpenCellRequest(std::nullopt);

@@ -24,7 +24,7 @@ class ComposerDraftSaver;
 class ComposerDraftStore;
 class DataStore;
 } // namespace tarvik::store
-namespace tarvik::shell {
+namespace tarvik::navigation {
 class NavigationCoordinator;
 }
 
@@ -40,7 +40,7 @@ struct JobPageServices {
     store::CacheService& cache;
     store::ComposerDraftStore& drafts;
     store::ComposerDraftSaver& draftSaver;
-    shell::NavigationCoordinator& navigation;
+    navigation::NavigationCoordinator& navigation;
     model::Clock& clock;
     // The application's own settings (the all-jobs grid size).
     model::Settings& appDefaults;

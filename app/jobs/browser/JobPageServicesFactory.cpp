@@ -11,7 +11,7 @@
 namespace tarvik::jobs::browser {
 
 JobPageServices jobPageServices(services::AppServices& app, store::StoreServices& store,
-                                shell::NavigationCoordinator& navigation) {
+                                navigation::NavigationCoordinator& navigation) {
     return JobPageServices{
         store.store(),
         app.api(),

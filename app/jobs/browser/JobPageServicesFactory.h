@@ -14,6 +14,6 @@ namespace tarvik::jobs::browser {
 // The job pages' part of the composition root: the application's services, the store's and the
 // coordinator, with the desktop's clipboard and the widget link opener (web and mail links only).
 JobPageServices jobPageServices(services::AppServices& app, store::StoreServices& store,
-                                shell::NavigationCoordinator& navigation);
+                                navigation::NavigationCoordinator& navigation);
 
 } // namespace tarvik::jobs::browser

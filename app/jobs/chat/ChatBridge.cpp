@@ -3,7 +3,7 @@
 #include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatPageCalls.h"
 #include "jobs/chat/ChatPageMessages.h"
-#include "jobs/chat/LocalToolCalls.h"
+#include "jobs/chat/LocalToolRelay.h"
 #include "model/async/Launch.h"
 #include "model/async/Signals.h"
 #include "model/coding/CodingJSON.h"

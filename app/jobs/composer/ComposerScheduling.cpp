@@ -2,11 +2,11 @@
 // server), saving and deleting it, and turning an existing job's prompt into a new schedule.
 #include "JobComposerModel.h"
 
+#include "kit/keys/ShortcutRow.h"
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
-#include "shell/commands/ShortcutRow.h"
 #include "store/DataStore.h"
 
 #include <QGuiApplication>
@@ -77,7 +77,7 @@ void JobComposerModel::captureScreenshot() {
 }
 
 QString JobComposerModel::shortcutSequence(const QString& id) {
-    const shell::ShortcutRow* row = shell::ShortcutRow::lookup(id);
+    const kit::ShortcutRow* row = kit::ShortcutRow::lookup(id);
     return row ? row->portableSequence() : QString();
 }
 

@@ -8,6 +8,7 @@
 #include "jobs/browser/AllJobsSheetModel.h"
 
 #include "api/APIError.h"
+#include "kit/keys/ShortcutRow.h"
 #include "kit/sheet/CloseThenRun.h"
 #include "loomwork/SceneSync.h"
 #include "model/assets/AssetTypeRegistry.h"
@@ -16,9 +17,8 @@
 #include "model/core/HeapPolicy.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/live/SceneStreamService.h"
-#include "shell/commands/ShortcutRow.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
@@ -57,26 +57,26 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
     auto& navigation = m_services.navigation;
     connect(&store, &store::DataStore::revisionChanged, this, &ScenePageModel::onRevisionChange);
     connect(&store, &store::DataStore::unsentJobReturnedChanged, this, &ScenePageModel::onUnsentJobReturned);
-    connect(&navigation, &shell::NavigationCoordinator::pendingAssetBrowserChanged, this,
+    connect(&navigation, &navigation::NavigationCoordinator::pendingAssetBrowserChanged, this,
             &ScenePageModel::consumePendingAssetBrowser);
-    connect(&navigation, &shell::NavigationCoordinator::pendingDockedJobChanged, this,
+    connect(&navigation, &navigation::NavigationCoordinator::pendingDockedJobChanged, this,
             &ScenePageModel::consumePendingDockRequest);
-    connect(&navigation, &shell::NavigationCoordinator::newJobRequestChanged, this,
+    connect(&navigation, &navigation::NavigationCoordinator::newJobRequestChanged, this,
             &ScenePageModel::onNewJobRequest);
-    connect(&navigation, &shell::NavigationCoordinator::shortcutEventChanged, this,
+    connect(&navigation, &navigation::NavigationCoordinator::shortcutEventChanged, this,
             &ScenePageModel::onShortcutEvent);
-    connect(&navigation, &shell::NavigationCoordinator::openCellRequestChanged, this,
+    connect(&navigation, &navigation::NavigationCoordinator::openCellRequestChanged, this,
             [this] { offerOpenCellRequest(); });
-    connect(&navigation, &shell::NavigationCoordinator::pendingAssetIdChanged, this,
+    connect(&navigation, &navigation::NavigationCoordinator::pendingAssetIdChanged, this,
             &ScenePageModel::consumePendingAsset);
     connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
             &ScenePageModel::refreshSectionInputs);
     if (m_services.notes)
         connect(m_services.notes, &store::NoteSaveNotices::noteContentSaved, this,
                 &ScenePageModel::applySavedNoteContent);
-    for (auto signal : {&shell::NavigationCoordinator::dockedJobIdChanged,
-                        &shell::NavigationCoordinator::jobDockExpandedByUserChanged,
-                        &shell::NavigationCoordinator::dockShowsRailChanged})
+    for (auto signal : {&navigation::NavigationCoordinator::dockedJobIdChanged,
+                        &navigation::NavigationCoordinator::jobDockExpandedByUserChanged,
+                        &navigation::NavigationCoordinator::dockShowsRailChanged})
         connect(&navigation, signal, this, &ScenePageModel::dockChanged);
     rebuildContent();
 }
@@ -509,7 +509,7 @@ void ScenePageModel::onShortcutEvent() {
     const auto& event = m_services.navigation.shortcutEvent();
     if (!event)
         return;
-    using Kind = shell::ShortcutIntent::Kind;
+    using Kind = kit::ShortcutIntent::Kind;
     switch (event->intent.kind) {
     case Kind::toggleFocus:
         if (m_host.onToggleFullscreen)
@@ -535,7 +535,7 @@ void ScenePageModel::openJob(const QString& jobId, const QString& reason) {
         if (!self)
             return;
         const double width = self->m_services.navigation.windowWidth();
-        const bool fits = shell::NavigationCoordinator::railFits(width);
+        const bool fits = navigation::NavigationCoordinator::railFits(width);
         model::logInfo(u"[Dock] open job "_s + jobId + u" \u2014 "_s + reason + u" (canDock "_s +
                            (self->m_host.docksJobs ? u"true"_s : u"false"_s) + u", rail fits "_s +
                            (fits ? u"true"_s : u"false"_s) + u", width "_s + QString::number(qint64(width)) +
@@ -662,7 +662,7 @@ void ScenePageModel::toggleSelectMode() {
 }
 
 QString ScenePageModel::newJobTooltip() const {
-    const auto* row = shell::ShortcutRow::lookup(u"job.new"_s);
+    const auto* row = kit::ShortcutRow::lookup(u"job.new"_s);
     if (!row)
         return {};
     // The key caps as the menus write the binding ("Ctrl+N").
@@ -719,7 +719,7 @@ void ScenePageModel::dismissSheet() {
         m_followUpCell.reset();
         if (followUp == FollowUp::openCell && cell) {
             m_services.navigation.setOpenCellRequest(
-                shell::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), cell->id, true});
+                navigation::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), cell->id, true});
         } else if (followUp == FollowUp::buildView && cell) {
             m_services.navigation.setPendingAnchors(
                 std::vector<model::AnchorRef>{{cell->id, std::nullopt, std::nullopt, std::nullopt}});

@@ -7,8 +7,8 @@
 #include "scene/grid/WidgetActions.h"
 
 #include "model/assets/AssetTypeRegistry.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/live/SceneStreamService.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 
 #include <QPointer>
@@ -214,7 +214,7 @@ void ScenePageModel::consumePendingAsset() {
     const QString assetId = *pending;
     navigation.setPendingAssetId(std::nullopt);
     navigation.setOpenCellRequest(
-        shell::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), assetId, false});
+        navigation::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), assetId, false});
 }
 
 void ScenePageModel::offerOpenCellRequest(grid::AssetGridSectionModel* only) {

@@ -29,7 +29,7 @@ class ComposerDraftStore;
 class DataStore;
 class NoteSaveNotices;
 } // namespace tarvik::store
-namespace tarvik::shell {
+namespace tarvik::navigation {
 class NavigationCoordinator;
 }
 
@@ -45,7 +45,7 @@ struct ScenePageServices {
     store::CacheService& cache;
     store::ComposerDraftStore& drafts;
     store::ComposerDraftSaver& draftSaver;
-    shell::NavigationCoordinator& navigation;
+    navigation::NavigationCoordinator& navigation;
     model::Clock& clock;
     // The server's catalogue of cell types, reloaded after each scene load; may be null.
     model::AssetTypeRegistry* assetTypes = nullptr;

@@ -10,8 +10,8 @@
 namespace tarvik::scene {
 
 ScenePageServices scenePageServices(services::AppServices& app, store::StoreServices& store,
-                                    shell::NavigationCoordinator& navigation, store::NoteSaveNotices* notes,
-                                    model::AssetTypeRegistry* assetTypes) {
+                                    navigation::NavigationCoordinator& navigation,
+                                    store::NoteSaveNotices* notes, model::AssetTypeRegistry* assetTypes) {
     auto makeStream = [&app] {
         services::live::SceneStreamService::Options options;
         options.environment = &app.api().environment();

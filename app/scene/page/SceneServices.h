@@ -17,7 +17,8 @@ namespace tarvik::scene {
 // stream of its own on the active server, probed through the logging service's health check.
 // `assetTypes` (may be null) is the server's catalogue of cell types the pages read.
 ScenePageServices scenePageServices(services::AppServices& app, store::StoreServices& store,
-                                    shell::NavigationCoordinator& navigation, store::NoteSaveNotices* notes,
+                                    navigation::NavigationCoordinator& navigation,
+                                    store::NoteSaveNotices* notes,
                                     model::AssetTypeRegistry* assetTypes = nullptr);
 
 } // namespace tarvik::scene

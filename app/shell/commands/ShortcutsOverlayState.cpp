@@ -1,16 +1,16 @@
 #include "shell/commands/ShortcutsOverlayState.h"
 
 #include "model/core/Clock.h"
-#include "shell/navigation/NavigationCoordinator.h"
+#include "navigation/NavigationCoordinator.h"
 
 namespace tarvik::shell {
 
-ShortcutsOverlayState::ShortcutsOverlayState(NavigationCoordinator& navigation, model::Clock& clock,
-                                             QObject* parent)
+ShortcutsOverlayState::ShortcutsOverlayState(navigation::NavigationCoordinator& navigation,
+                                             model::Clock& clock, QObject* parent)
     : QObject(parent)
     , m_navigation(navigation)
     , m_clock(clock) {
-    connect(&m_navigation, &NavigationCoordinator::shortcutEventChanged, this,
+    connect(&m_navigation, &navigation::NavigationCoordinator::shortcutEventChanged, this,
             &ShortcutsOverlayState::onShortcut);
 }
 
@@ -24,7 +24,7 @@ void ShortcutsOverlayState::close() {
 
 void ShortcutsOverlayState::onShortcut() {
     const auto& event = m_navigation.shortcutEvent();
-    if (!event || event->intent.kind == ShortcutIntent::Kind::toggleShortcutsOverlay) {
+    if (!event || event->intent.kind == kit::ShortcutIntent::Kind::toggleShortcutsOverlay) {
         return;
     }
     if (m_highlightedId != event->shortcutId) {

@@ -12,9 +12,11 @@ namespace tarvik::model {
 class Clock;
 }
 
-namespace tarvik::shell {
-
+namespace tarvik::navigation {
 class NavigationCoordinator;
+}
+
+namespace tarvik::shell {
 
 // The shortcuts overlay's behaviour: a shortcut pressed while it shows lights its row, and the
 // overlay closes a moment later unless another shortcut moved the light meanwhile. Its own toggle
@@ -28,7 +30,8 @@ class ShortcutsOverlayState : public QObject {
   public:
     static constexpr std::chrono::milliseconds closeDelay{420};
 
-    ShortcutsOverlayState(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent = nullptr);
+    ShortcutsOverlayState(navigation::NavigationCoordinator& navigation, model::Clock& clock,
+                          QObject* parent = nullptr);
     ~ShortcutsOverlayState() override;
 
     QString highlightedId() const { return m_highlightedId; }
@@ -42,7 +45,7 @@ class ShortcutsOverlayState : public QObject {
     void onShortcut();
     QCoro::Task<void> closeLater(std::shared_ptr<bool> alive, QString shortcutId);
 
-    NavigationCoordinator& m_navigation;
+    navigation::NavigationCoordinator& m_navigation;
     model::Clock& m_clock;
     QString m_highlightedId;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -2,8 +2,8 @@
 
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
-#include "shell/navigation/LinkText.h"
-#include "shell/navigation/NavigationCoordinator.h"
+#include "navigation/LinkText.h"
+#include "navigation/NavigationCoordinator.h"
 
 #include <QUrlQuery>
 
@@ -40,7 +40,7 @@ bool hasToken(const QUrl& url) {
 
 } // namespace
 
-LinkHandler::LinkHandler(NavigationCoordinator& navigation, QObject* parent)
+LinkHandler::LinkHandler(navigation::NavigationCoordinator& navigation, QObject* parent)
     : QObject(parent)
     , m_navigation(navigation) {}
 
@@ -50,7 +50,7 @@ LinkHandler::Kind LinkHandler::classify(const QString& link, QString* provider) 
         return Kind::ignored;
     }
     // Exact text: "tarvik://AUTH/..." is no sign-in link.
-    if (linkHost(link) != u"auth"_s) {
+    if (navigation::linkHost(link) != u"auth"_s) {
         return Kind::deepLink;
     }
     const QString path = trimmedPath(url);

@@ -7,9 +7,11 @@
 
 #include <functional>
 
-namespace tarvik::shell {
-
+namespace tarvik::navigation {
 class NavigationCoordinator;
+}
+
+namespace tarvik::shell {
 
 // Takes the "tarvik" links the system hands to the application: sign-in callbacks (host "auth")
 // go to the sign-in flow, linked provider accounts are announced, everything else goes to the
@@ -21,7 +23,7 @@ class LinkHandler : public QObject {
     // link only while a web sign-in of its own is pending. Without a callback, links are dropped.
     using SignInCallback = std::function<QCoro::Task<void>(QUrl)>;
 
-    explicit LinkHandler(NavigationCoordinator& navigation, QObject* parent = nullptr);
+    explicit LinkHandler(navigation::NavigationCoordinator& navigation, QObject* parent = nullptr);
 
     void setSignInCallback(SignInCallback callback) { m_signIn = std::move(callback); }
 
@@ -38,7 +40,7 @@ class LinkHandler : public QObject {
   private:
     QCoro::Task<void> completeSignIn(QUrl url);
 
-    NavigationCoordinator& m_navigation;
+    navigation::NavigationCoordinator& m_navigation;
     SignInCallback m_signIn;
 };
 

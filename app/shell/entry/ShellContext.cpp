@@ -1,7 +1,7 @@
 #include "shell/entry/ShellContext.h"
 
-#include "shell/commands/ShortcutRow.h"
-#include "shell/navigation/NavigationCoordinator.h"
+#include "kit/keys/ShortcutRow.h"
+#include "navigation/NavigationCoordinator.h"
 
 #include <QDesktopServices>
 #include <QJSEngine>
@@ -15,30 +15,31 @@ namespace {
 
 ShellContext* g_installed = nullptr;
 
-QVariantMap rowMap(const ShortcutRow& s) {
+QVariantMap rowMap(const kit::ShortcutRow& s) {
     return {{u"id"_s, s.id},
             {u"title"_s, s.title},
             {u"sequence"_s, s.portableSequence()},
             {u"caps"_s, s.keyCaps()}};
 }
 
-std::optional<ShortcutMenu> menuFromName(const QString& name) {
+std::optional<kit::ShortcutMenu> menuFromName(const QString& name) {
     if (name == u"file"_s)
-        return ShortcutMenu::file;
+        return kit::ShortcutMenu::file;
     if (name == u"view"_s)
-        return ShortcutMenu::view;
+        return kit::ShortcutMenu::view;
     if (name == u"compose"_s)
-        return ShortcutMenu::compose;
+        return kit::ShortcutMenu::compose;
     if (name == u"go"_s)
-        return ShortcutMenu::go;
+        return kit::ShortcutMenu::go;
     if (name == u"help"_s)
-        return ShortcutMenu::help;
+        return kit::ShortcutMenu::help;
     return std::nullopt;
 }
 
 } // namespace
 
-ShellContext::ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent)
+ShellContext::ShellContext(navigation::NavigationCoordinator& navigation, model::Clock& clock,
+                           QObject* parent)
     : QObject(parent)
     , m_navigation(navigation)
     , m_clock(clock)
@@ -111,7 +112,7 @@ void ShellContext::setServerURL(const QString& url) {
 QVariantList ShellContext::menuRows(const QString& menu) const {
     QVariantList out;
     if (const auto m = menuFromName(menu)) {
-        for (const ShortcutRow* s : ShortcutRow::forMenu(*m)) {
+        for (const kit::ShortcutRow* s : kit::ShortcutRow::forMenu(*m)) {
             out.append(rowMap(*s));
         }
     }
@@ -120,9 +121,9 @@ QVariantList ShellContext::menuRows(const QString& menu) const {
 
 QVariantList ShellContext::overlayGroups() const {
     QVariantList out;
-    for (ShortcutGroup g : allShortcutGroups) {
+    for (kit::ShortcutGroup g : kit::allShortcutGroups) {
         QVariantList rows;
-        for (const ShortcutRow* s : ShortcutRow::forOverlayGroup(g)) {
+        for (const kit::ShortcutRow* s : kit::ShortcutRow::forOverlayGroup(g)) {
             rows.append(rowMap(*s));
         }
         out.append(QVariantMap{{u"title"_s, rawValue(g).toUpper()}, {u"rows"_s, rows}});
@@ -131,7 +132,7 @@ QVariantList ShellContext::overlayGroups() const {
 }
 
 QStringList ShellContext::keyCaps(const QString& shortcutId) const {
-    const ShortcutRow* s = ShortcutRow::lookup(shortcutId);
+    const kit::ShortcutRow* s = kit::ShortcutRow::lookup(shortcutId);
     return s ? s->keyCaps() : QStringList();
 }
 

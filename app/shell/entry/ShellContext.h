@@ -1,9 +1,9 @@
 #pragma once
 
+#include "navigation/NavigationCoordinator.h"
 #include "shell/commands/ShortcutsOverlayState.h"
 #include "shell/main/MainViewModel.h"
 #include "shell/main/WorldSceneTexts.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "shell/sidebar/SidebarModel.h"
 #include "shell/updater/UpdaterService.h"
 
@@ -33,7 +33,7 @@ class ShellContext : public QObject {
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
     // The size the main window opens at (Main.qml): the root view made ahead of it is made at it.
     Q_PROPERTY(QSize windowSizeAtStart READ windowSizeAtStartProperty CONSTANT)
-    Q_PROPERTY(tarvik::shell::NavigationCoordinator* navigation READ navigation CONSTANT)
+    Q_PROPERTY(tarvik::navigation::NavigationCoordinator* navigation READ navigation CONSTANT)
     Q_PROPERTY(tarvik::shell::MainViewModel* main READ main CONSTANT)
     // Null where no updater runs (tests of other screens).
     Q_PROPERTY(tarvik::shell::UpdaterService* updater READ updater NOTIFY updaterChanged)
@@ -87,7 +87,7 @@ class ShellContext : public QObject {
                    moveSceneSheetChanged)
 
   public:
-    ShellContext(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
+    ShellContext(navigation::NavigationCoordinator& navigation, model::Clock& clock, QObject* parent);
     ~ShellContext() override;
 
     static ShellContext* create(QQmlEngine*, QJSEngine*);
@@ -99,7 +99,7 @@ class ShellContext : public QObject {
 
     bool signedIn() const { return m_signedIn; }
     void setSignedIn(bool value);
-    NavigationCoordinator* navigation() const { return &m_navigation; }
+    navigation::NavigationCoordinator* navigation() const { return &m_navigation; }
     MainViewModel* main() { return &m_main; }
     UpdaterService* updater() const { return m_updater; }
     void setUpdater(UpdaterService* updater) {
@@ -233,7 +233,7 @@ class ShellContext : public QObject {
     void moveSceneSheetChanged();
 
   private:
-    NavigationCoordinator& m_navigation;
+    navigation::NavigationCoordinator& m_navigation;
     model::Clock& m_clock;
     MainViewModel m_main;
     UpdaterService* m_updater = nullptr;

@@ -7,6 +7,7 @@
 #include "kit/theme/Theme.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/AppServices.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
@@ -16,7 +17,6 @@
 #include "shell/entry/AccentPublisher.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/SingleInstance.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "shell/sidebar/MainSidebarHost.h"
 #include "shell/sidebar/SidebarModel.h"
 #include "shell/sidebar/SidebarWiring.h"
@@ -63,16 +63,15 @@ ShellServices::ShellServices(std::unique_ptr<services::AppServices> appServices,
                          }
                      });
 
-    m_navigation = std::make_unique<NavigationCoordinator>(
+    m_navigation = std::make_unique<navigation::NavigationCoordinator>(
         m_services->appSettings(), clock,
-        NavigationCoordinator::Identity{[&auth]() -> std::optional<QString> {
-                                            return auth.currentUser()
-                                                       ? std::optional<QString>(auth.currentUser()->id)
-                                                       : std::nullopt;
-                                        },
-                                        [&config] { return config.activeAccountId(); }});
+        navigation::NavigationCoordinator::Identity{
+            [&auth]() -> std::optional<QString> {
+                return auth.currentUser() ? std::optional<QString>(auth.currentUser()->id) : std::nullopt;
+            },
+            [&config] { return config.activeAccountId(); }});
     services::AuthHooks hooks = auth.hooks();
-    NavigationCoordinator* navigation = m_navigation.get();
+    navigation::NavigationCoordinator* navigation = m_navigation.get();
     hooks.clearPendingRoutes = [navigation] { navigation->clearPendingRoutes(); };
     auth.setHooks(std::move(hooks));
 
@@ -96,19 +95,19 @@ ShellServices::ShellServices(std::unique_ptr<services::AppServices> appServices,
 
     m_navigation->setUITesting(QCoreApplication::arguments().contains(QStringLiteral("-UITESTING")));
     services::TokenStore& tokens = m_services->tokens();
-    m_navigation->setAccounts(
-        NavigationCoordinator::Accounts{[&config] {
-                                            std::vector<NavigationCoordinator::Account> out;
-                                            for (const services::ServerAccount& account : config.accounts()) {
-                                                out.push_back({account.url, account.userId});
-                                            }
-                                            return out;
-                                        },
-                                        [&config, &auth, &tokens](const QString& accountId) {
-                                            config.setActiveAccount(accountId);
-                                            auth.setCurrentUser(tokens.loadCachedUser(accountId));
-                                        },
-                                        services::ServerConfig::defaultServerURL()});
+    m_navigation->setAccounts(navigation::NavigationCoordinator::Accounts{
+        [&config] {
+            std::vector<navigation::NavigationCoordinator::Account> out;
+            for (const services::ServerAccount& account : config.accounts()) {
+                out.push_back({account.url, account.userId});
+            }
+            return out;
+        },
+        [&config, &auth, &tokens](const QString& accountId) {
+            config.setActiveAccount(accountId);
+            auth.setCurrentUser(tokens.loadCachedUser(accountId));
+        },
+        services::ServerConfig::defaultServerURL()});
 
     store::DataStore& store = m_store->store();
     m_userStream = std::make_unique<services::live::UserStreamService>(

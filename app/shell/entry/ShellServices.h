@@ -24,11 +24,14 @@ namespace tarvik::kit {
 class KitServices;
 }
 
+namespace tarvik::navigation {
+class NavigationCoordinator;
+}
+
 namespace tarvik::shell {
 
 class MainSidebarHost;
 class MenuBarPanelState;
-class NavigationCoordinator;
 class ShellContext;
 class SidebarNotices;
 struct SidebarServices;
@@ -60,7 +63,7 @@ class ShellServices {
     store::DataStore& store();
     services::AppServices& appServices() { return *m_services; }
     store::StoreServices& storeServices() { return *m_store; }
-    NavigationCoordinator& navigation() { return *m_navigation; }
+    navigation::NavigationCoordinator& navigation() { return *m_navigation; }
     ShellContext& context() { return *m_context; }
     UpdaterService& updater() { return *m_updater; }
     // What every sidebar is built on (the main window's and the tray panel's).
@@ -83,7 +86,7 @@ class ShellServices {
     std::unique_ptr<QObject> m_connections; // owner of this object's connections
     QNetworkAccessManager m_network;
     std::unique_ptr<kit::KitServices> m_kit;
-    std::unique_ptr<NavigationCoordinator> m_navigation;
+    std::unique_ptr<navigation::NavigationCoordinator> m_navigation;
     std::unique_ptr<services::live::UserStreamService> m_userStream;
     std::unique_ptr<UpdaterService> m_updater;
     std::unique_ptr<ShellContext> m_context;

@@ -2,19 +2,21 @@
 
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
-#include "shell/navigation/NavigationCoordinator.h"
+#include "navigation/NavigationCoordinator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::shell {
 
-JobDockModel::JobDockModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent)
+JobDockModel::JobDockModel(navigation::NavigationCoordinator& navigation, model::Clock& clock,
+                           QObject* parent)
     : QObject(parent)
     , m_navigation(navigation)
     , m_clock(clock) {
-    for (auto signal :
-         {&NavigationCoordinator::dockedJobIdChanged, &NavigationCoordinator::dockGenerationChanged,
-          &NavigationCoordinator::jobDockExpandedByUserChanged, &NavigationCoordinator::windowWidthChanged}) {
+    for (auto signal : {&navigation::NavigationCoordinator::dockedJobIdChanged,
+                        &navigation::NavigationCoordinator::dockGenerationChanged,
+                        &navigation::NavigationCoordinator::jobDockExpandedByUserChanged,
+                        &navigation::NavigationCoordinator::windowWidthChanged}) {
         connect(&m_navigation, signal, this, &JobDockModel::changed);
     }
 }
@@ -37,11 +39,11 @@ bool JobDockModel::shown() const {
 
 bool JobDockModel::expanded() const {
     return m_navigation.jobDockExpandedByUser() ||
-           !NavigationCoordinator::railFits(m_navigation.windowWidth());
+           !navigation::NavigationCoordinator::railFits(m_navigation.windowWidth());
 }
 
 bool JobDockModel::canToggleExpanded() const {
-    return NavigationCoordinator::railFits(m_navigation.windowWidth());
+    return navigation::NavigationCoordinator::railFits(m_navigation.windowWidth());
 }
 
 QString JobDockModel::jobId() const {

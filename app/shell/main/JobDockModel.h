@@ -13,9 +13,11 @@ namespace tarvik::model {
 class Clock;
 }
 
-namespace tarvik::shell {
-
+namespace tarvik::navigation {
 class NavigationCoordinator;
+}
+
+namespace tarvik::shell {
 
 // The job dock's own behaviour over the coordinator: which form the docked page takes (a rail
 // along the trailing edge in a wide window, else a card over a backdrop), the expand toggle, and
@@ -38,7 +40,8 @@ class JobDockModel : public QObject {
     static constexpr double railWidth = 460;
     static constexpr std::chrono::milliseconds exitDuration{190};
 
-    JobDockModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent = nullptr);
+    JobDockModel(navigation::NavigationCoordinator& navigation, model::Clock& clock,
+                 QObject* parent = nullptr);
     ~JobDockModel() override;
 
     // The scene the main view shows (none: the dock waits), and its world.
@@ -72,7 +75,7 @@ class JobDockModel : public QObject {
   private:
     QCoro::Task<void> finishExit(std::shared_ptr<bool> alive, int generation);
 
-    NavigationCoordinator& m_navigation;
+    navigation::NavigationCoordinator& m_navigation;
     model::Clock& m_clock;
     std::optional<QString> m_sceneId;
     QString m_worldId;

@@ -4,7 +4,8 @@
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
-#include "shell/navigation/NavigationCoordinator.h"
+#include "navigation/NavigationCoordinator.h"
+#include "shell/navigation/RouteResolution.h"
 #include "store/DataStore.h"
 
 #include <QPointer>
@@ -37,16 +38,17 @@ template <class F> void whileRaised(bool& flag, F&& body) {
 
 } // namespace
 
-MainViewModel::MainViewModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent,
-                             bool compact)
+MainViewModel::MainViewModel(navigation::NavigationCoordinator& navigation, model::Clock& clock,
+                             QObject* parent, bool compact)
     : QObject(parent)
     , m_navigation(navigation)
     , m_dock(navigation, clock)
     , m_compact(compact) {
-    connect(&m_navigation, &NavigationCoordinator::compactChanged, this,
+    connect(&m_navigation, &navigation::NavigationCoordinator::compactChanged, this,
             [this] { setCompact(m_navigation.compact()); });
-    connect(&m_navigation, &NavigationCoordinator::stackedJobCreated, this, &MainViewModel::adoptCreatedJob);
-    connect(&m_navigation, &NavigationCoordinator::shortcutEventChanged, this, [this] {
+    connect(&m_navigation, &navigation::NavigationCoordinator::stackedJobCreated, this,
+            &MainViewModel::adoptCreatedJob);
+    connect(&m_navigation, &navigation::NavigationCoordinator::shortcutEventChanged, this, [this] {
         // Only the split layout handles the main view's shortcuts.
         if (m_compact) {
             return;
@@ -68,7 +70,7 @@ void MainViewModel::attachStore(store::DataStore& store) {
             onSelectedOrgIdChanged();
         }
     });
-    connect(&m_navigation, &NavigationCoordinator::pendingRoutesChanged, this,
+    connect(&m_navigation, &navigation::NavigationCoordinator::pendingRoutesChanged, this,
             &MainViewModel::onPendingRoutes);
     m_storedOrgId = m_navigation.appDefaults().text(selectedOrgIdKey);
     m_lastWorlds = liveWorlds();
@@ -172,14 +174,15 @@ void MainViewModel::restoreSelection() {
         m_store->setCurrentOrganization(m_org);
         return;
     }
-    const NavigationCoordinator::RouteSummary summary = NavigationCoordinator::routeSummary(*routes);
+    const navigation::NavigationCoordinator::RouteSummary summary =
+        navigation::NavigationCoordinator::routeSummary(*routes);
     const std::optional<model::TKScene> world = initialWorld(summary.organizationId);
     std::optional<model::TKScene> restored;
     std::optional<Route> jobRoute = summary.jobRoute;
     if (summary.organizationId && (!world || world->id != *summary.organizationId)) {
         jobRoute.reset(); // the stored world is gone: so are its scene and job
     } else {
-        restored = NavigationCoordinator::knownChildScene(summary.sceneId, *m_store);
+        restored = knownChildScene(summary.sceneId, *m_store);
     }
     m_org = world;
     m_scene = restored ? restored : firstScene(world);
@@ -188,7 +191,7 @@ void MainViewModel::restoreSelection() {
             m_navigation.setHasRestoredLaunchDock(true);
             model::logInfo(u"[Dock] restore launch route → dock job "_s + jobRoute->jobId, viewSource);
             m_navigation.setPendingDockedJob(
-                NavigationCoordinator::DockedJobRequest{jobRoute->sceneId, jobRoute->jobId});
+                navigation::NavigationCoordinator::DockedJobRequest{jobRoute->sceneId, jobRoute->jobId});
         }
     } else if (jobRoute) {
         m_splitDetailPath.push_back(*jobRoute);
@@ -504,7 +507,7 @@ void MainViewModel::onPendingRoutes() {
 
 QCoro::Task<void> MainViewModel::resolveAndApply(std::vector<model::AppRoute> routes) {
     const QPointer<MainViewModel> self(this);
-    auto resolving = m_navigation.resolveRoutes(std::move(routes), *m_store);
+    auto resolving = resolveRoutes(m_navigation, std::move(routes), *m_store);
     const auto resolved = co_await resolving;
     if (!self || !resolved) {
         co_return;
@@ -536,8 +539,8 @@ void MainViewModel::applyResolvedRoute(const Resolved& route) {
         m_splitDetailPathSceneId.reset();
     } else if (route.jobRoute->kind == RouteCase::jobDetail) {
         model::logInfo(u"[Dock] deep link → dock job "_s + route.jobRoute->jobId, viewSource);
-        m_navigation.setPendingDockedJob(
-            NavigationCoordinator::DockedJobRequest{route.jobRoute->sceneId, route.jobRoute->jobId});
+        m_navigation.setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{
+            route.jobRoute->sceneId, route.jobRoute->jobId});
         m_splitDetailPathSceneId.reset();
     } else {
         m_splitDetailPath.push_back(*route.jobRoute);
@@ -765,8 +768,8 @@ void MainViewModel::toggleFocusMode() {
 
 // --- keyboard intents ----------------------------------------------------------------------------------
 
-void MainViewModel::handleShortcutIntent(const ShortcutIntent& intent) {
-    using K = ShortcutIntent::Kind;
+void MainViewModel::handleShortcutIntent(const kit::ShortcutIntent& intent) {
+    using K = kit::ShortcutIntent::Kind;
     switch (intent.kind) {
     case K::goToScene:
         if (intent.scene >= 1 && intent.scene <= m_scenes.size()) {
@@ -832,7 +835,7 @@ void MainViewModel::newJob() {
         return;
     }
     const QString first = m_scenes.front();
-    m_navigation.setPendingDockedJob(NavigationCoordinator::DockedJobRequest{first, u"new"_s});
+    m_navigation.setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{first, u"new"_s});
     setSelectedSceneId(first);
 }
 

@@ -23,10 +23,14 @@ namespace tarvik::store {
 class DataStore;
 }
 
-namespace tarvik::shell {
-
+namespace tarvik::navigation {
 class NavigationCoordinator;
+}
+namespace tarvik::kit {
 struct ShortcutIntent;
+}
+
+namespace tarvik::shell {
 
 // The main view's state: the selected world and scene, the navigation paths of its two layouts, the
 // split view's column visibility, the job dock, and what each shortcut of the main view does. With
@@ -74,8 +78,8 @@ class MainViewModel : public QObject {
 
     // `compact` picks the single-stack layout to start with; after that the layout follows the
     // coordinator's `compact` (the window's width).
-    MainViewModel(NavigationCoordinator& navigation, model::Clock& clock, QObject* parent = nullptr,
-                  bool compact = false);
+    MainViewModel(navigation::NavigationCoordinator& navigation, model::Clock& clock,
+                  QObject* parent = nullptr, bool compact = false);
     ~MainViewModel() override;
 
     JobDockModel* dock() { return &m_dock; }
@@ -167,7 +171,7 @@ class MainViewModel : public QObject {
     };
     void applyResolvedRoute(const Resolved& route);
 
-    void handleShortcutIntent(const ShortcutIntent& intent);
+    void handleShortcutIntent(const kit::ShortcutIntent& intent);
 
   Q_SIGNALS:
     void selectionChanged();
@@ -208,7 +212,7 @@ class MainViewModel : public QObject {
     QCoro::Task<void> resolveAndApply(std::vector<model::AppRoute> routes);
     QCoro::Task<void> launchWork();
 
-    NavigationCoordinator& m_navigation;
+    navigation::NavigationCoordinator& m_navigation;
     JobDockModel m_dock;
     kit::ArrivalBannerModel m_arrivals;
     store::DataStore* m_store = nullptr;

@@ -1,7 +1,7 @@
 #include "shell/search/SearchResultsModel.h"
 
 #include "model/core/Clock.h"
-#include "shell/navigation/NavigationCoordinator.h"
+#include "navigation/NavigationCoordinator.h"
 #include "shell/search/WorkspaceSearch.h"
 #include "store/DataStore.h"
 
@@ -77,7 +77,7 @@ QString SearchRowTexts::symbol(const model::WorkspaceSearchResult& hit) {
 }
 
 SearchResultsModel::SearchResultsModel(WorkspaceSearch& search, store::DataStore& store,
-                                       NavigationCoordinator& navigation, model::Clock& clock,
+                                       navigation::NavigationCoordinator& navigation, model::Clock& clock,
                                        QObject* parent)
     : KeyedListModel(parent)
     , m_search(search)

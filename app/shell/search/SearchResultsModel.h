@@ -18,9 +18,12 @@ namespace tarvik::store {
 class DataStore;
 }
 
+namespace tarvik::navigation {
+class NavigationCoordinator;
+}
+
 namespace tarvik::shell {
 
-class NavigationCoordinator;
 class WorkspaceSearch;
 
 // What a search row shows besides its title, worked out from the hit alone.
@@ -68,8 +71,9 @@ class SearchResultsModel final : public store::KeyedListModel {
         QString detail;
     };
 
-    SearchResultsModel(WorkspaceSearch& search, store::DataStore& store, NavigationCoordinator& navigation,
-                       model::Clock& clock, QObject* parent = nullptr);
+    SearchResultsModel(WorkspaceSearch& search, store::DataStore& store,
+                       navigation::NavigationCoordinator& navigation, model::Clock& clock,
+                       QObject* parent = nullptr);
 
     int count() const { return static_cast<int>(m_rows.size()); }
     const std::vector<Row>& rows() const { return m_rows; }
@@ -101,7 +105,7 @@ class SearchResultsModel final : public store::KeyedListModel {
 
     WorkspaceSearch& m_search;
     QPointer<store::DataStore> m_store;
-    NavigationCoordinator& m_navigation;
+    navigation::NavigationCoordinator& m_navigation;
     model::Clock& m_clock;
     std::vector<Row> m_rows;
     int m_currentRow = -1;

@@ -1,10 +1,10 @@
 #include "shell/sidebar/SidebarModel.h"
 
+#include "kit/keys/ShortcutRow.h"
 #include "model/async/Launch.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/auth/AuthService.h"
-#include "shell/commands/ShortcutRow.h"
 #include "shell/main/WorldSceneTexts.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/DataStore.h"
 
 #include <QPointer>
@@ -43,7 +43,7 @@ SidebarModel::SidebarModel(SidebarServices& services, SidebarHost& host, QObject
     , m_search(services.reader, services.clock, services.serverSearch)
     , m_results(m_search, services.store, services.navigation, services.clock) {
     connect(&services.store, &store::DataStore::revisionChanged, this, &SidebarModel::organizationChanged);
-    connect(&services.navigation, &NavigationCoordinator::shortcutEventChanged, this,
+    connect(&services.navigation, &navigation::NavigationCoordinator::shortcutEventChanged, this,
             &SidebarModel::onShortcut);
     connect(&services.notices, &SidebarNotices::openSettings, this, [this] {
         if (!isGuest()) {
@@ -520,10 +520,10 @@ void SidebarModel::onShortcut() {
         return;
     }
     switch (event->intent.kind) {
-    case ShortcutIntent::Kind::newScene:
+    case kit::ShortcutIntent::Kind::newScene:
         createScene();
         return;
-    case ShortcutIntent::Kind::palette:
+    case kit::ShortcutIntent::Kind::palette:
         Q_EMIT focusSearchRequested();
         return;
     default:

@@ -21,9 +21,11 @@ namespace tarvik::store {
 class DataStore;
 }
 
-namespace tarvik::shell {
-
+namespace tarvik::navigation {
 class NavigationCoordinator;
+}
+
+namespace tarvik::shell {
 
 // Application-wide notices every live sidebar answers.
 class SidebarNotices final : public QObject {
@@ -52,7 +54,7 @@ struct SidebarActions {
 struct SidebarServices {
     store::DataStore& store;
     const model::WorkspaceStoreReader& reader;
-    NavigationCoordinator& navigation;
+    navigation::NavigationCoordinator& navigation;
     model::Clock& clock;
     WorkspaceSearch::ServerSearch serverSearch;
     SidebarActions actions;

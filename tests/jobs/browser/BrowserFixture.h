@@ -9,8 +9,8 @@
 #include "jobs/browser/JobPageServices.h"
 
 #include "model/async/Launch.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/jobs/JobsService.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/drafts/ComposerDraftStore.h"
 #include "support/routes/JobBoardRoutes.h"
@@ -61,7 +61,7 @@ class BrowserTest : public store::testing::DataStoreTest {
     std::unique_ptr<services::JobsService> jobs;
     std::unique_ptr<store::ComposerDraftStore> drafts;
     std::unique_ptr<store::ComposerDraftSaver> saver;
-    std::unique_ptr<shell::NavigationCoordinator> navigation;
+    std::unique_ptr<navigation::NavigationCoordinator> navigation;
     std::vector<QUrl> opened;
     std::vector<QString> copied;
     bool online = true;
@@ -85,7 +85,7 @@ class BrowserTest : public store::testing::DataStoreTest {
         drafts = std::make_unique<store::ComposerDraftStore>(shared, clock,
                                                              [] { return std::optional<QString>(); });
         saver = std::make_unique<store::ComposerDraftSaver>(*drafts, clock);
-        navigation = std::make_unique<shell::NavigationCoordinator>(app, clock);
+        navigation = std::make_unique<navigation::NavigationCoordinator>(app, clock);
         return s;
     }
 

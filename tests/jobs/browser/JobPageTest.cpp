@@ -656,12 +656,12 @@ TEST_F(JobPageTest, AssetBrowserRequestsAndSelectionFollowTheScene) {
     navigation->saveRouteRecord(u"w1"_s, u"s1"_s, u"j1"_s);
     // For another scene it stays pending.
     navigation->setPendingAssetBrowser(
-        shell::NavigationCoordinator::AssetBrowserRequest{u"s2"_s, u"github"_s, std::nullopt, false});
+        navigation::NavigationCoordinator::AssetBrowserRequest{u"s2"_s, u"github"_s, std::nullopt, false});
     JobPageModel& page = makePage(u"j1"_s);
     page.appear();
     EXPECT_FALSE(page.showingAssetBrowser());
     navigation->setPendingAssetBrowser(
-        shell::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
+        navigation::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
     EXPECT_TRUE(page.showingAssetBrowser());
     EXPECT_EQ(page.assetBrowserInitialProvider(), u"github"_s);
     EXPECT_FALSE(navigation->pendingAssetBrowser());
@@ -888,7 +888,7 @@ TEST_F(JobPageTest, MovePickerListsSortsAndMoves) {
     drafts =
         std::make_unique<store::ComposerDraftStore>(shared, clock, [] { return std::optional<QString>(); });
     saver = std::make_unique<store::ComposerDraftSaver>(*drafts, clock);
-    navigation = std::make_unique<shell::NavigationCoordinator>(app, clock);
+    navigation = std::make_unique<navigation::NavigationCoordinator>(app, clock);
     store->upsertJob(heldJob("j1", 10));
     int moved = 0;
     JobMovePickerModel picker(*store, clock, *store->job(q("j1"), q("s1")), [&] { ++moved; });

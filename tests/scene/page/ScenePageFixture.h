@@ -11,8 +11,8 @@
 #include "loomwork/SceneSync.h"
 #include "model/async/Launch.h"
 #include "model/async/Signals.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/jobs/JobsService.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/drafts/ComposerDraftStore.h"
 #include "store/notes/NoteSaveNotices.h"
@@ -59,7 +59,7 @@ class ScenePageTest : public store::testing::DataStoreTest {
     std::unique_ptr<services::JobsService> jobs;
     std::unique_ptr<store::ComposerDraftStore> drafts;
     std::unique_ptr<store::ComposerDraftSaver> saver;
-    std::unique_ptr<shell::NavigationCoordinator> navigation;
+    std::unique_ptr<navigation::NavigationCoordinator> navigation;
     store::NoteSaveNotices notes;
     std::unique_ptr<ScenePageModel> page;
     std::vector<std::pair<model::AppRoute, int>> pushed;
@@ -82,7 +82,7 @@ class ScenePageTest : public store::testing::DataStoreTest {
         drafts = std::make_unique<store::ComposerDraftStore>(shared, clock,
                                                              [] { return std::optional<QString>(); });
         saver = std::make_unique<store::ComposerDraftSaver>(*drafts, clock);
-        navigation = std::make_unique<shell::NavigationCoordinator>(app, clock);
+        navigation = std::make_unique<navigation::NavigationCoordinator>(app, clock);
     }
 
     void TearDown() override {

@@ -400,7 +400,7 @@ TEST_F(ScenePageTest, SwitchingScenesMidLoadCarriesNothingAcross) {
     p.annotate(u"a1"_s);
     ASSERT_EQ(p.anchorCount(), 1);
     navigation->setDockedJobId(u"j1"_s);
-    navigation->setPendingDockedJob(shell::NavigationCoordinator::DockedJobRequest{u"s2"_s, u"j9"_s});
+    navigation->setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{u"s2"_s, u"j9"_s});
 
     p.setSceneId(u"s2"_s);
     EXPECT_EQ(navigation->dockedJobId(), u"j9"_s); // emptied, then the new scene's request docked
@@ -621,17 +621,17 @@ TEST_F(ScenePageTest, RequestsOnTheCoordinator) {
     // An asset-browser request waits while the persisted route holds a job.
     navigation->saveRouteRecord(u"w1"_s, u"s1"_s, u"j1"_s);
     navigation->setPendingAssetBrowser(
-        shell::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
+        navigation::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
     EXPECT_FALSE(p.assetBrowserSheet());
     navigation->saveRouteRecord(u"w1"_s, u"s1"_s, std::nullopt);
     navigation->setPendingAssetBrowser(
-        shell::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
+        navigation::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
     ASSERT_TRUE(p.assetBrowserSheet());
     EXPECT_EQ(p.assetBrowserSheet()->provider, u"github"_s);
     EXPECT_FALSE(navigation->pendingAssetBrowser());
     // One for another scene stays for that scene's page.
     navigation->setPendingAssetBrowser(
-        shell::NavigationCoordinator::AssetBrowserRequest{u"s9"_s, std::nullopt, std::nullopt, false});
+        navigation::NavigationCoordinator::AssetBrowserRequest{u"s9"_s, std::nullopt, std::nullopt, false});
     EXPECT_TRUE(navigation->pendingAssetBrowser());
 }
 

@@ -205,7 +205,7 @@ TEST_F(ScenePageSections, APausedTileAsksToResume) {
 
 TEST_F(ScenePageSections, AnOpenCellRequestWaitsForTheSectionThatShowsTheCell) {
     open({cell(u"a"_s)});
-    const shell::NavigationCoordinator::OpenCellRequest request{QUuid::createUuid(), u"late"_s, true};
+    const navigation::NavigationCoordinator::OpenCellRequest request{QUuid::createUuid(), u"late"_s, true};
     navigation->setOpenCellRequest(request);
     EXPECT_EQ(navigation->openCellRequest(), request); // no section shows it yet
     EXPECT_TRUE(section("cells")->widgetDetailContext().isNull());

@@ -3,10 +3,10 @@
 #include "model/assets/AppRoute.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/auth/LoginViewModel.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/main/MainViewModel.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "shell/sidebar/SceneRowMenuItems.h"
 #include "store/DataStore.h"
 #include "store/StoreServices.h"
@@ -42,7 +42,7 @@ struct ShellStage {
     model::Settings appDefaults;
     services::AppServices services;
     services::LoginViewModel login;
-    shell::NavigationCoordinator navigation;
+    navigation::NavigationCoordinator navigation;
     shell::ShellContext context;
 };
 

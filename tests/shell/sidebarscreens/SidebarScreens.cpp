@@ -3,11 +3,11 @@
 #include "api/APIService.h"
 #include "model/core/Clock.h"
 #include "model/core/Settings.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "services/auth/TokenStore.h"
 #include "services/secrets/MemorySecretStore.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "shell/sidebar/SidebarModel.h"
 #include "shell/tray/MenuBarPanelState.h"
 #include "shell/tray/MenuBarViewModel.h"
@@ -58,7 +58,7 @@ struct SidebarStage final : shell::SidebarHost {
     store::DataStore store{
         store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
     store::StoreReader reader{store};
-    shell::NavigationCoordinator navigation{app, clock};
+    navigation::NavigationCoordinator navigation{app, clock};
     shell::SidebarNotices notices;
     std::vector<model::WorkspaceSearchResult> serverHits;
     bool serverDown = false;

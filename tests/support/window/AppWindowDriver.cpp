@@ -1,14 +1,14 @@
 #include "AppWindowDriver.h"
 
 #include "model/core/Settings.h"
+#include "navigation/NavigationCoordinator.h"
+#include "program/AppProgram.h"
 #include "services/AppServices.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/main/MainViewModel.h"
-#include "shell/navigation/NavigationCoordinator.h"
-#include "shell/program/AppProgram.h"
 #include "support/OfflineServices.h"
 #include "support/WaitUntil.h"
 
@@ -156,7 +156,7 @@ bool AppWindowDriver::start() {
     auto shell = std::make_unique<shell::ShellServices>(
         std::make_unique<services::AppServices>(offlineServiceParts(settings, nullptr)),
         QDir(m_folder.path()).filePath(u"cache"_s));
-    m_program = std::make_unique<shell::AppProgram>();
+    m_program = std::make_unique<program::AppProgram>();
     m_program->adjustDevice = m_options.device;
     shell::ShellApplication::Options options;
     options.services = std::move(shell);
@@ -421,7 +421,7 @@ bool AppWindowDriver::setWindowWidth(int width) {
         return false;
     }
     shown->resize(width, shown->height());
-    const bool compact = shell::NavigationCoordinator::compactFits(width);
+    const bool compact = navigation::NavigationCoordinator::compactFits(width);
     if (!waitUntil([&] { return shown->width() == width && main->compact() == compact; })) {
         return false;
     }

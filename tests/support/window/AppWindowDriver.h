@@ -44,10 +44,12 @@ class Settings;
 namespace tarvik::device {
 struct DeviceDependencies;
 }
-namespace tarvik::shell {
+namespace tarvik::program {
 class AppProgram;
+}
+namespace tarvik::shell {
 class ShellServices;
-} // namespace tarvik::shell
+}
 
 namespace tarvik::testing {
 
@@ -86,7 +88,7 @@ class AppWindowDriver {
     QString failure() const { return m_failure; }
 
     devserver::DevServer& server() { return *m_server; }
-    shell::AppProgram& program() { return *m_program; }
+    program::AppProgram& program() { return *m_program; }
     shell::ShellServices& services();
     QQuickWindow* window() const;
     // The seed's e-mail and password.
@@ -225,7 +227,7 @@ class AppWindowDriver {
     Options m_options;
     QTemporaryDir m_folder;
     std::unique_ptr<devserver::DevServer> m_server;
-    std::unique_ptr<shell::AppProgram> m_program;
+    std::unique_ptr<program::AppProgram> m_program;
     QString m_failure;
 };
 

@@ -11,10 +11,10 @@
 #include "device/browser/BrowserTools.h"
 #include "device/tools/LocalToolExecutor.h"
 #include "model/core/Settings.h"
+#include "program/AppProgram.h"
 #include "services/AppServices.h"
 #include "settings/profile/AIConsent.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/program/AppProgram.h"
 #include "widgets/web/widget/ViewScript.h"
 
 #include <QQuickItem>

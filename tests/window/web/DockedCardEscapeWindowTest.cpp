@@ -5,10 +5,10 @@
 #include "WebWindow.h"
 #include "jobs/chat/ChatBridge.h"
 #include "jobs/chat/JobConversationModel.h"
+#include "navigation/NavigationCoordinator.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
 #include "shell/main/MainViewModel.h"
-#include "shell/navigation/NavigationCoordinator.h"
 #include "support/SanitizerBuild.h"
 
 #include <QPointer>

@@ -3,9 +3,9 @@
 
 #include "AppWindowDriver.h"
 #include "WebWindow.h"
+#include "navigation/NavigationCoordinator.h"
+#include "program/AppProgram.h"
 #include "shell/entry/ShellServices.h"
-#include "shell/navigation/NavigationCoordinator.h"
-#include "shell/program/AppProgram.h"
 #include "shell/tray/MenuBarViewModel.h"
 #include "shell/tray/TrayPanel.h"
 #include "support/SanitizerBuild.h"

@@ -5,6 +5,7 @@
 #include "device/browser/BrowserPageScript.h"
 #include "device/browser/BrowserTools.h"
 #include "model/core/Clock.h"
+#include "services/secrets/SecretReveal.h"
 #include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/widget/WidgetWebViewRegistry.h"
 
@@ -279,7 +280,7 @@ QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString 
                     QString::fromUtf8(v.get_string().data(), static_cast<qsizetype>(v.get_string().size())));
     boost::system::error_code error;
     const boost::json::value answer = boost::json::parse(outcome->toStdString(), error);
-    if (!error && device::revealsSecret(answer, secrets))
+    if (!error && services::revealsSecret(answer, secrets))
         co_return failureText(
             u"The script's answer holds what a password field of the page holds, so it is not handed back."_s);
     co_return outcome;

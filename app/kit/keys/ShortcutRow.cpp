@@ -1,8 +1,8 @@
-#include "shell/commands/ShortcutRow.h"
+#include "kit/keys/ShortcutRow.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace tarvik::shell {
+namespace tarvik::kit {
 
 QString rawValue(ShortcutGroup group) {
     switch (group) {
@@ -219,4 +219,4 @@ QString ShortcutRow::portableSequence() const {
     return keyParts(modifiers, key).join(u'+');
 }
 
-} // namespace tarvik::shell
+} // namespace tarvik::kit

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 
 // The host of a link exactly as it was written, letter case and all ("tarvik://Scene/x" gives
 // "Scene"); empty when the link has no host. QUrl writes hosts in lower case, so the kind of a
@@ -14,4 +14,4 @@ QString linkHost(const QString& link);
 // anything ending in "token") replaced by "<redacted>": what a log line may show of a link.
 QString redactedLink(const QUrl& link);
 
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

@@ -2,10 +2,10 @@
 // pages, the web widgets and the on-device tools (AppProgram).
 #include "model/core/HeapPolicy.h"
 #include "model/core/PendingWork.h"
+#include "program/AppProgram.h"
 #include "shell/entry/FirstFrame.h"
 #include "shell/entry/SharedGLContext.h"
 #include "shell/entry/StartupMarks.h"
-#include "shell/program/AppProgram.h"
 #include "widgets/web/WebEngineSetup.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     tarvik::shell::startupMark("application");
     int result = 0;
     {
-        tarvik::shell::AppProgram program;
+        tarvik::program::AppProgram program;
         const auto started = program.start(QApplication::arguments());
         tarvik::shell::sharedgl::waitUntilMade(); // made already where the window was made
         switch (started) {

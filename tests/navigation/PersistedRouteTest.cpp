@@ -1,10 +1,10 @@
-#include "ShellFixture.h"
+#include "NavigationFixture.h"
 
 #include "model/coding/CodingJSON.h"
 
 #include <gtest/gtest.h>
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,4 +81,4 @@ TEST(PersistedRouteTest, UnreadableRecordsCountAsNone) {
 }
 
 } // namespace
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

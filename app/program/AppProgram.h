@@ -27,7 +27,7 @@ namespace tarvik::scene::experience {
 class ExperienceCache;
 }
 
-namespace tarvik::shell {
+namespace tarvik::program {
 
 // The whole program over the shell's application object: the program's window (AppWindow.qml,
 // the shell's window with the scene page in its detail column), the scene pages' services and the
@@ -47,9 +47,10 @@ class AppProgram {
     // person's own data); none leaves the standard ones.
     std::function<void(device::DeviceDependencies&)> adjustDevice;
 
-    ShellApplication::Start start(const QStringList& arguments);
-    ShellApplication::Start start(const QStringList& arguments, ShellApplication::Options options);
-    ShellApplication& shell() { return m_shell; }
+    shell::ShellApplication::Start start(const QStringList& arguments);
+    shell::ShellApplication::Start start(const QStringList& arguments,
+                                         shell::ShellApplication::Options options);
+    shell::ShellApplication& shell() { return m_shell; }
     // The on-device tools, once the shell's services exist (null before).
     device::DeviceServices* device() { return m_device.get(); }
     // The signed-in account's agreement that jobs may use AI services (null before the pages).
@@ -60,11 +61,11 @@ class AppProgram {
     std::unique_ptr<model::AssetTypeRegistry> m_assetTypes;    // the same
     std::unique_ptr<QObject> m_webOwner;                       // what the web widgets' install made; the same
     std::unique_ptr<settings::profile::AIConsent> m_aiConsent; // the composer's and the profile's; the same
-    ShellApplication m_shell;
+    shell::ShellApplication m_shell;
     std::unique_ptr<device::DeviceServices> m_device;                  // goes before the shell's services
     std::unique_ptr<scene::experience::ExperienceCache> m_experiences; // the experience pages' bundles
     bool m_chatInstalled = false;                                      // and the scheduled-job pages
     bool m_pagesInstalled = false;
 };
 
-} // namespace tarvik::shell
+} // namespace tarvik::program

@@ -1,10 +1,10 @@
-#include "shell/commands/ShortcutRow.h"
+#include "kit/keys/ShortcutRow.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace tarvik::shell {
+namespace tarvik::kit {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,4 +90,4 @@ TEST(ShortcutRowTest, GroupRawValuesAreExact) {
 }
 
 } // namespace
-} // namespace tarvik::shell
+} // namespace tarvik::kit

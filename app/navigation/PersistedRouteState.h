@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 
 // The last place the user navigated to, saved across launches as one JSON object in the
 // application's settings, with the user and account it was saved under.
@@ -25,4 +25,4 @@ struct PersistedRouteState {
               TK_FIELD(accountId, optional), TK_FIELD(serverURL, optional))
 };
 
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

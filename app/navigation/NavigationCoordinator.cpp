@@ -1,16 +1,16 @@
-#include "shell/navigation/NavigationCoordinator.h"
+#include "navigation/NavigationCoordinator.h"
 
 #include "model/coding/Coding.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
-#include "shell/navigation/LinkText.h"
+#include "navigation/LinkText.h"
 
 #include <QUrlQuery>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 
 namespace {
 
@@ -264,14 +264,14 @@ bool NavigationCoordinator::dockShowsRail() const {
 
 // --- shortcuts ----------------------------------------------------------------------------------
 
-void NavigationCoordinator::publishShortcut(const ShortcutRow& row) {
+void NavigationCoordinator::publishShortcut(const kit::ShortcutRow& row) {
     m_shortcutEvent = ShortcutEvent{QUuid::createUuid(), row.id, row.intent};
     ++m_shortcutSerial;
     Q_EMIT shortcutEventChanged();
 }
 
 void NavigationCoordinator::publishShortcut(const QString& shortcutId) {
-    if (const ShortcutRow* row = ShortcutRow::lookup(shortcutId)) {
+    if (const kit::ShortcutRow* row = kit::ShortcutRow::lookup(shortcutId)) {
         publishShortcut(*row);
     }
 }
@@ -287,7 +287,7 @@ QString NavigationCoordinator::shortcutIdText() const {
 }
 
 QString NavigationCoordinator::shortcutIntentText() const {
-    return m_shortcutEvent ? intentName(m_shortcutEvent->intent.kind) : QString();
+    return m_shortcutEvent ? kit::intentName(m_shortcutEvent->intent.kind) : QString();
 }
 
 int NavigationCoordinator::shortcutScene() const {
@@ -385,4 +385,4 @@ void NavigationCoordinator::saveRouteRecord(const QString& organizationId,
     }
 }
 
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

@@ -1,6 +1,6 @@
 // Local tool results: their shapes for the page and for the server, and the server's road when the
 // page cannot take them.
-#include "jobs/chat/LocalToolCalls.h"
+#include "jobs/chat/LocalToolRelay.h"
 #include "api/APITestSupport.h"
 #include "model/coding/CodingJSON.h"
 
@@ -66,7 +66,7 @@ TEST(LocalToolResults, ShapesForThePageAndTheServer) {
     EXPECT_TRUE(script.endsWith(u"return false;})()"_s));
 }
 
-class LocalToolCallsTest : public api::test::APIServiceFixture {
+class LocalToolRelayTest : public api::test::APIServiceFixture {
   protected:
     QCoro::Task<void> run(device::LocalToolCalls& tools, bool pageTakes, std::optional<QString> jobId) {
         LocalToolCallParts parts{tools, service.get(), clock,
@@ -80,7 +80,7 @@ class LocalToolCallsTest : public api::test::APIServiceFixture {
     const QString route = u"/api/jobs/:job/calls/:call/result"_s;
 };
 
-TEST_F(LocalToolCallsTest, APageThatTakesTheResultMeansNoRequest) {
+TEST_F(LocalToolRelayTest, APageThatTakesTheResultMeansNoRequest) {
     ScriptedTools tools(clock, ok(u"{}"_s), 5ms);
     server.respond("POST", route, testing::Response::empty(200));
     finish(run(tools, true, u"j1"_s));
@@ -89,7 +89,7 @@ TEST_F(LocalToolCallsTest, APageThatTakesTheResultMeansNoRequest) {
     EXPECT_FALSE(logs->matching(u"Local tool result delivered to v2 webview: tool"_s).empty());
 }
 
-TEST_F(LocalToolCallsTest, WithoutAPageTheResultGoesToTheServerAndAFailureIsToldOnce) {
+TEST_F(LocalToolRelayTest, WithoutAPageTheResultGoesToTheServerAndAFailureIsToldOnce) {
     ScriptedTools tools(clock, ok(u"[1,2]"_s), 1234ms);
     server.respond("POST", route, testing::Response::empty(500));
     finish(run(tools, false, u"j1"_s));
@@ -111,7 +111,7 @@ TEST_F(LocalToolCallsTest, WithoutAPageTheResultGoesToTheServerAndAFailureIsTold
     EXPECT_FALSE(logs->matching(u"Local tool result submitted: tool"_s).empty());
 }
 
-TEST_F(LocalToolCallsTest, NoPageAndNoJobDropsTheResultWithOneLine) {
+TEST_F(LocalToolRelayTest, NoPageAndNoJobDropsTheResultWithOneLine) {
     ScriptedTools tools(clock, LocalToolOutcome::failure(u"Unknown tool: tool"_s), 0ms);
     finish(run(tools, false, std::nullopt));
     EXPECT_TRUE(server.requests().isEmpty());

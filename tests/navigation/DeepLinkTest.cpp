@@ -1,12 +1,12 @@
-#include "ShellFixture.h"
+#include "NavigationFixture.h"
 
-#include "shell/navigation/LinkText.h"
+#include "navigation/LinkText.h"
 #include "support/CapturedLog.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -175,4 +175,4 @@ TEST(QueryParametersTest, ItemsWithoutValueAreSkippedAndPlusStays) {
 }
 
 } // namespace
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

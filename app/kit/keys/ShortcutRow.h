@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace tarvik::shell {
+namespace tarvik::kit {
 
 // Column of the shortcuts overlay a row is listed in. Raw values are the headings' texts.
 enum class ShortcutGroup { jobs, compose, navigate, scene, app };
@@ -96,4 +96,4 @@ struct ShortcutRow {
     QString portableSequence() const;
 };
 
-} // namespace tarvik::shell
+} // namespace tarvik::kit

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "NavigationFixture.h"
 
 #include "support/CapturedLog.h"
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -191,10 +191,10 @@ TEST(NavigationCoordinatorTest, EveryShortcutPressIsANewEvent) {
     EXPECT_EQ(events.count(), 2);
     EXPECT_NE(first->id, second->id);
     EXPECT_EQ(second->shortcutId, u"scene.goto.3"_s);
-    EXPECT_EQ(second->intent, ShortcutIntent::goToScene(3));
+    EXPECT_EQ(second->intent, kit::ShortcutIntent::goToScene(3));
     nav.publishShortcut(u"compose.photos"_s); // not a row: nothing
     EXPECT_EQ(events.count(), 2);
 }
 
 } // namespace
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

@@ -1,4 +1,4 @@
-#include "shell/program/AppProgram.h"
+#include "program/AppProgram.h"
 
 #include "api/APIService.h"
 #include "api/AssetTypesEndpoint.h"
@@ -65,7 +65,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace tarvik::shell {
+namespace tarvik::program {
 
 const QUrl AppProgram::windowQml(u"qrc:/qt/qml/Tarvik/App/AppWindow.qml"_s);
 
@@ -116,18 +116,19 @@ AppProgram::~AppProgram() {
         model::AssetTypeRegistry::setShared(nullptr);
 }
 
-ShellApplication::Start AppProgram::start(const QStringList& arguments) {
-    return start(arguments, ShellApplication::Options{});
+shell::ShellApplication::Start AppProgram::start(const QStringList& arguments) {
+    return start(arguments, shell::ShellApplication::Options{});
 }
 
-ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApplication::Options options) {
-    const ShellApplication::Start started = m_shell.start(windowQml, arguments, std::move(options));
-    if (started != ShellApplication::Start::running) {
+shell::ShellApplication::Start AppProgram::start(const QStringList& arguments,
+                                                 shell::ShellApplication::Options options) {
+    const shell::ShellApplication::Start started = m_shell.start(windowQml, arguments, std::move(options));
+    if (started != shell::ShellApplication::Start::running) {
         return started;
     }
     // Scene pages are made from the services once they exist; a page already on screen takes its
     // model then.
-    ShellServices& services = m_shell.services();
+    shell::ShellServices& services = m_shell.services();
     // The server's catalogue of cell types (what a cell's menu offers to add as further views).
     m_assetTypes = std::make_unique<model::AssetTypeRegistry>(
         std::make_shared<api::APIAssetTypeSource>(services.appServices().api()));
@@ -139,7 +140,7 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     scene::ScenePages::instance().setMainView(services.context().main());
     // The tray panel's scene page opens its jobs and schedules in the panel.
     scene::ScenePages::instance().setPanelRoutes([shell = &m_shell](const model::AppRoute& route) {
-        if (TrayPanel* tray = shell->tray(); tray && tray->view())
+        if (shell::TrayPanel* tray = shell->tray(); tray && tray->view())
             tray->view()->pushRoute(route);
     });
     // A cell's detail sheet and its menu.
@@ -167,8 +168,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
         co_await std::move(asking);
     };
     providers::ProviderSheets::instance().install(std::move(providerSheets));
-    if (LinkHandler* links = m_shell.links())
-        QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderSheets::instance(),
+    if (shell::LinkHandler* links = m_shell.links())
+        QObject::connect(links, &shell::LinkHandler::providerLinked, &providers::ProviderSheets::instance(),
                          &providers::ProviderSheets::announceProviderLinked, Qt::UniqueConnection);
     // The sidebar's New Scene sheet.
     settings::scenes::SceneSheetServices sceneSheets;
@@ -189,8 +190,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     };
     providers::ProviderPages::instance().install(std::move(providerServices));
     // The sheets those pages open were given their services above, with the shell's linked-provider link.
-    if (LinkHandler* links = m_shell.links()) {
-        QObject::connect(links, &LinkHandler::providerLinked, &providers::ProviderPages::instance(),
+    if (shell::LinkHandler* links = m_shell.links()) {
+        QObject::connect(links, &shell::LinkHandler::providerLinked, &providers::ProviderPages::instance(),
                          &providers::ProviderPages::notifyProviderLinked, Qt::UniqueConnection);
     }
     m_pagesInstalled = true;
@@ -324,8 +325,8 @@ ShellApplication::Start AppProgram::start(const QStringList& arguments, ShellApp
     settings::worlds::WorldSheets::instance().install(
         settings::worlds::worldSheetServices(services.appServices(), std::move(settingsServices)));
     m_chatInstalled = true;
-    startupMark("pages-installed");
+    shell::startupMark("pages-installed");
     return started;
 }
 
-} // namespace tarvik::shell
+} // namespace tarvik::program

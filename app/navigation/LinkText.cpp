@@ -1,4 +1,4 @@
-#include "shell/navigation/LinkText.h"
+#include "navigation/LinkText.h"
 
 #include "model/core/Log.h"
 
@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 
 QString linkHost(const QString& link) {
     const qsizetype colon = link.indexOf(u':');
@@ -51,4 +51,4 @@ QString redactedLink(const QUrl& link) {
     return model::maskSecrets(copy.toString(QUrl::FullyEncoded));
 }
 
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

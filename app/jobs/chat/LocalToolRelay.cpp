@@ -1,4 +1,4 @@
-#include "jobs/chat/LocalToolCalls.h"
+#include "jobs/chat/LocalToolRelay.h"
 
 #include "api/APIError.h"
 #include "model/coding/CodingJSON.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/AddressLinks.h"
+#include "kit/keys/ShortcutRow.h"
 #include "model/assets/AppRoute.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
-#include "shell/commands/ShortcutRow.h"
-#include "shell/navigation/PersistedRouteState.h"
+#include "navigation/PersistedRouteState.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,11 +24,7 @@ class Clock;
 class Settings;
 } // namespace tarvik::model
 
-namespace tarvik::store {
-class DataStore;
-}
-
-namespace tarvik::shell {
+namespace tarvik::navigation {
 
 // The application's router and message board between screens that do not own each other: the
 // route the main view is to show next, one-shot requests between screens, the job dock's state and
@@ -90,7 +86,7 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     struct ShortcutEvent {
         QUuid id;
         QString shortcutId;
-        ShortcutIntent intent;
+        kit::ShortcutIntent intent;
         bool operator==(const ShortcutEvent&) const = default;
     };
 
@@ -118,13 +114,6 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
         std::optional<QString> sceneId;
         std::optional<model::AppRoute> jobRoute;
         bool operator==(const RouteSummary&) const = default;
-    };
-    // A route list matched against the store's records.
-    struct ResolvedRoute {
-        model::TKScene organization;
-        std::optional<model::TKScene> scene;
-        std::optional<model::AppRoute> jobRoute;
-        std::vector<model::AppRoute> allRoutes;
     };
 
     // `appDefaults` holds the persisted route (the application's own settings file).
@@ -212,7 +201,7 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     // --- shortcuts ------------------------------------------------------------------------------
     const std::optional<ShortcutEvent>& shortcutEvent() const { return m_shortcutEvent; }
     // Publishes a new event with a fresh id for the row.
-    void publishShortcut(const ShortcutRow& row);
+    void publishShortcut(const kit::ShortcutRow& row);
     Q_INVOKABLE void publishShortcut(const QString& shortcutId);
     bool showingShortcutsOverlay() const { return m_showingShortcutsOverlay; }
     void setShowingShortcutsOverlay(bool value);
@@ -236,13 +225,6 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     // the one the record was saved under. Nothing when no record may be restored.
     std::optional<std::vector<model::AppRoute>> restoredLaunchRoutes();
     static RouteSummary routeSummary(const std::vector<model::AppRoute>& routes);
-    // The store's scene of that id when it is a scene inside a world (not a world).
-    static std::optional<model::TKScene> knownChildScene(const std::optional<QString>& sceneId,
-                                                         const store::DataStore& store);
-    // Loads what the store lacks for the routes, makes their world and scene the store's current
-    // ones, saves the route and consumes pendingRoutes, whatever the outcome.
-    QCoro::Task<std::optional<ResolvedRoute>> resolveRoutes(std::vector<model::AppRoute> routes,
-                                                            store::DataStore& store);
 
   Q_SIGNALS:
     void pendingRoutesChanged();
@@ -308,4 +290,4 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     bool m_showingShortcutsOverlay = false;
 };
 
-} // namespace tarvik::shell
+} // namespace tarvik::navigation

@@ -1,26 +1,15 @@
-// The coordinator's launch restore of the persisted route and its resolution of route lists
-// against the store.
+// The coordinator's launch restore of the persisted route and its summary of route lists.
 
-#include "shell/navigation/NavigationCoordinator.h"
-
-#include "model/core/Log.h"
-#include "store/DataStore.h"
-
-#include <QCoreApplication>
-#include <QPointer>
+#include "navigation/NavigationCoordinator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace tarvik::shell {
+namespace tarvik::navigation {
 
 namespace {
 
 using Route = model::AppRoute;
 using C = model::AppRoute::Case;
-
-bool isWorld(const std::optional<model::TKScene>& scene) {
-    return scene && !scene->parentId;
-}
 
 } // namespace
 
@@ -98,72 +87,4 @@ NavigationCoordinator::routeSummary(const std::vector<model::AppRoute>& routes) 
     return summary;
 }
 
-std::optional<model::TKScene> NavigationCoordinator::knownChildScene(const std::optional<QString>& sceneId,
-                                                                     const store::DataStore& store) {
-    if (!sceneId) {
-        return std::nullopt;
-    }
-    std::optional<model::TKScene> scene = store.scene(*sceneId);
-    if (!scene || !scene->parentId) {
-        return std::nullopt;
-    }
-    return scene;
-}
-
-QCoro::Task<std::optional<NavigationCoordinator::ResolvedRoute>>
-NavigationCoordinator::resolveRoutes(std::vector<model::AppRoute> routes, store::DataStore& store) {
-    const RouteSummary summary = routeSummary(routes);
-    if (!summary.organizationId) {
-        clearPendingRoutes();
-        co_return std::nullopt;
-    }
-    const QString worldId = *summary.organizationId;
-    const QPointer<NavigationCoordinator> self(this);
-    const QPointer<store::DataStore> alive(&store);
-
-    if (!isWorld(store.scene(worldId))) {
-        co_await store.loadOrganizations(true);
-        if (!self || !alive) {
-            co_return std::nullopt;
-        }
-    }
-    const std::optional<model::TKScene> world = store.scene(worldId);
-    if (!isWorld(world)) {
-        model::logWarn(u"Organization "_s + worldId + u" not found, skipping restore"_s,
-                       u"NavigationCoordinator"_s);
-        clearPendingRoutes();
-        co_return std::nullopt;
-    }
-    if (store.listedScenes(worldId).empty()) {
-        co_await store.loadOrganization(worldId);
-        if (!self || !alive) {
-            co_return std::nullopt;
-        }
-    }
-    if (summary.sceneId && !store.scene(*summary.sceneId)) {
-        co_await store.loadOrganization(worldId);
-        if (!self || !alive) {
-            co_return std::nullopt;
-        }
-    }
-
-    store.setCurrentOrganization(world);
-    const std::optional<model::TKScene> scene = knownChildScene(summary.sceneId, store);
-    store.setCurrentScene(scene);
-    if (!scene) {
-        setPendingAssetId(std::nullopt);
-    }
-
-    std::vector<Route> saved{Route::sceneList(worldId)};
-    if (scene) {
-        saved.push_back(Route::sceneDetail(scene->id));
-    }
-    if (summary.jobRoute) {
-        saved.push_back(*summary.jobRoute);
-    }
-    persistRoute(saved);
-    clearPendingRoutes();
-    co_return ResolvedRoute{*world, scene, summary.jobRoute, std::move(routes)};
-}
-
-} // namespace tarvik::shell
+} // namespace tarvik::navigation
