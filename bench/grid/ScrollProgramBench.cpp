@@ -1,7 +1,8 @@
 // The real program scrolled by the wheel, on an X server of its own (Xvfb, software GL) against the
-// dev server, signed in, over a scene of 5,000 cells of every payload kind: the frames as the
-// program's render loop times them (TARVIK_FRAME_TIMES, see shell/entry/FrameTimes.h), beside the
-// software renderer's offscreen figures of bench_grid_view (which draws the grid alone).
+// dev server, signed in, over a scene of 5,000 cells of every payload kind (web pages among them):
+// the frames as the program's render loop times them and the wheel's events as its window takes them
+// (TARVIK_FRAME_TIMES, see shell/entry/FrameTimes.h), beside the software renderer's offscreen
+// figures of bench_grid_view (which draws the grid alone).
 //
 // - BM_WheelScroll: each start opens the scene by its link and, once the program is idle, turns the
 //   wheel over the grid: notches down the scene, a rest, and as many back up. Over every frame
@@ -10,18 +11,23 @@
 //     request, and the render thread's synchronisation, rendering and swap onto the screen (not the
 //     wait between them while the frame before is swapped); median, p95, worst and the count over
 //     16 ms (aim: none);
-//   - interval_*: the time between one swap and the next while the wheel turns, which also holds
-//     what the window's thread does between frames (the wheel's events, the animation's step, the
-//     tiles made as rows come in); worst and the count over 20 ms (a frame missed at 60 a second);
+//   - interval_*: the time between one swap and the next while the wheel turns, the first from the
+//     spin's first notch, which also holds what the window's thread does between frames (the wheel's
+//     events, the animation's step, the tiles made as rows come in); worst and the count over 20 ms
+//     (a frame missed at 60 a second);
+//   - notch_to_screen_ms_*: from a notch of the wheel, as the display server made it, to the swap of
+//     the first frame the window's thread began after taking it up (so the time the event waited
+//     for a busy thread counts); median, p95 and worst, and the worst of the spins' first notches;
 //   - sync_ms_worst, render_ms_worst: the longest synchronisation and rendering.
 //   Each spin's figures go to standard error on one line.
 //
 // TARVIK_BENCH_NOTCHES sets the notches of a spin (60 unless told), TARVIK_BENCH_NOTCH_MS the time
 // between two (40 ms unless told). TARVIK_BENCH_PERF=<folder> records each spin with perf (call
-// chains, on the monotonic clock of the frames' times) into that folder. With TARVIK_BENCH_BASELINE naming
-// another build of tarvik (one that writes its frame times too), its starts alternate with this build's and
-// its figures are printed beside them as baseline_*. TARVIK_BENCH_FRAMES prints every frame's steps;
-// TARVIK_BENCH_SHOT=<folder> saves a picture of the screen before the spins and after each.
+// chains read from the stack, on the monotonic clock of the frames' times) into that folder. With
+// TARVIK_BENCH_BASELINE naming another build of tarvik (one that writes its frame times too), its starts
+// alternate with this build's and its figures are printed beside them as baseline_*. TARVIK_BENCH_FRAMES
+// prints every frame's steps; TARVIK_BENCH_SHOT=<folder> saves a picture of the screen before the spins and
+// after each.
 //
 // The benchmark re-runs itself inside a private D-Bus session with a keyring daemon and a temporary
 // home; it needs Xvfb, dbus-run-session, gnome-keyring-daemon and xdotool.
@@ -51,11 +57,24 @@ namespace {
 
 constexpr char manyScene[] = "s-bench-many";
 
+// One cell in kWebEvery draws a web page of the dev server's (its own page, as a workspace's web
+// cells do): scrolled to, each makes its web view.
+constexpr int kWebEvery = 40;
+
 // The seed with a scene of 5,000 cells of mixed kinds and sizes in the studio, the newest.
 boost::json::object benchSeed() {
     boost::json::array cells = tarvik::testing::mixedKindCellObjects(5000);
-    for (boost::json::value& cell : cells)
-        cell.as_object()["id"] = std::string(manyScene) + "-" + std::string(cell.at("id").as_string());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        boost::json::object& cell = cells[i].as_object();
+        const std::string id = std::string(manyScene) + "-" + std::string(cell.at("id").as_string());
+        cell["id"] = id;
+        if (i % kWebEvery != kWebEvery - 1)
+            continue;
+        cell["type"] = "tarvik/web";
+        cell.erase("previewData");
+        cell["viewConfig"] = {{"widgetSize", 4}, {"widgetRows", 2}, {"sortOrder", int(i)}};
+        cell["widgetData"] = {{"type", "web"}, {"url", "@DEVSERVER@/view/" + id}};
+    }
     return tarvik::bench::seedWithScenes({{.id = manyScene,
                                            .name = "Five thousand cells",
                                            .cells = std::move(cells),
@@ -105,6 +124,37 @@ std::vector<Frame> framesIn(const QString& path, double from, double to) {
     return out;
 }
 
+// A wheel event: when the display server made it and when the window's thread took it up.
+struct Input {
+    double made = 0, delivered = 0;
+};
+
+// The wheel events in the program's standard error delivered from `from` to `to`.
+std::vector<Input> inputsIn(const QString& path, double from, double to) {
+    std::vector<Input> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 4 || words[0] != "tarvik-input" || words[1] != "wheel")
+            continue;
+        const Input in{words[2].toDouble(), words[3].toDouble()};
+        if (in.delivered >= from && in.delivered <= to)
+            out.push_back(in);
+    }
+    return out;
+}
+
+// The first frame that shows what the window's thread did after `at`: one whose part on that
+// thread began after it (the update request, or for a frame without one, the synchronisation).
+const Frame* frameAfter(const std::vector<Frame>& frames, double at) {
+    for (const Frame& f : frames)
+        if ((f.request > 0 ? f.request : f.sync) >= at)
+            return &f;
+    return nullptr;
+}
+
 double quantile(std::vector<double> values, double q) {
     if (values.empty())
         return 0;
@@ -115,22 +165,35 @@ double quantile(std::vector<double> values, double q) {
 // The figures over a build's spins.
 struct Figures {
     std::vector<double> frames;    // each frame's time
-    std::vector<double> intervals; // between swaps while the page moves
+    std::vector<double> intervals; // between swaps while the page moves, the first from the first notch
+    std::vector<double> latencies; // from each notch made to the frame that shows it on the screen
+    std::vector<double> firsts;    // the same for the first notch of each spin
     double worstSync = 0;
     double worstRender = 0;
     int spins = 0;
 
-    // `spin`'s frames; the wheel turned until `turnedUntil`.
-    void add(const std::vector<Frame>& spin, double turnedUntil) {
-        for (std::size_t i = 0; i < spin.size(); ++i) {
-            const Frame& f = spin[i];
+    // `spin`'s frames and wheel events; the wheel turned until `turnedUntil`.
+    void add(const std::vector<Frame>& spin, const std::vector<Input>& notches, double turnedUntil) {
+        // The intervals count from the first notch: the time it waits for its frame is one.
+        double last = notches.empty() ? 0 : notches.front().made;
+        for (const Frame& f : spin) {
             frames.push_back(f.time());
             worstSync = std::max(worstSync, f.synced - f.sync);
             worstRender = std::max(worstRender, f.rendered - f.render);
             // While the wheel turns the page moves in every frame; after it, the page slows down
             // and stops, and frames come only for what changes on it (tiles arriving).
-            if (i > 0 && f.swapped <= turnedUntil)
-                intervals.push_back(f.swapped - spin[i - 1].swapped);
+            if (last > 0 && f.swapped > last && f.swapped <= turnedUntil)
+                intervals.push_back(f.swapped - last);
+            if (f.swapped > last && (last > 0 || notches.empty()))
+                last = f.swapped;
+        }
+        for (const Input& in : notches) {
+            const Frame* shown = frameAfter(spin, in.delivered);
+            if (!shown)
+                continue;
+            latencies.push_back(shown->swapped - in.made);
+            if (&in == &notches.front())
+                firsts.push_back(shown->swapped - in.made);
         }
         ++spins;
     }
@@ -142,17 +205,23 @@ struct Figures {
     }
 };
 
-void printSpin(const char* label, const char* direction, const std::vector<Frame>& spin, double from,
-               double turnedUntil) {
+void printSpin(const char* label, const char* direction, const std::vector<Frame>& spin,
+               const std::vector<Input>& notches, double from, double turnedUntil) {
     Figures one;
-    one.add(spin, turnedUntil);
+    one.add(spin, notches, turnedUntil);
     std::fprintf(stderr,
                  "%s %s: %zu frames, frame median %.1f p95 %.1f worst %.1f ms, %d over 16 ms; interval worst "
-                 "%.1f ms, %d of %zu over 20 ms; sync worst %.1f, render worst %.1f ms\n",
+                 "%.1f ms, %d of %zu over 20 ms; notch to screen: first %.1f, median %.1f, worst %.1f ms "
+                 "(%zu notches); sync worst %.1f, render worst %.1f ms\n",
                  label, direction, spin.size(), quantile(one.frames, 0.5), quantile(one.frames, 0.95),
                  quantile(one.frames, 1), one.framesOver(16), quantile(one.intervals, 1),
-                 one.intervalsOver(20), one.intervals.size(), one.worstSync, one.worstRender);
+                 one.intervalsOver(20), one.intervals.size(), quantile(one.firsts, 1),
+                 quantile(one.latencies, 0.5), quantile(one.latencies, 1), notches.size(), one.worstSync,
+                 one.worstRender);
     if (!qEnvironmentVariableIsEmpty("TARVIK_BENCH_FRAMES")) {
+        for (const Input& in : notches)
+            std::fprintf(stderr, "  notch at %.1f, taken up %.1f ms later\n", in.made - from,
+                         in.delivered - in.made);
         for (const Frame& f : spin) {
             std::fprintf(
                 stderr,
@@ -195,9 +264,10 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
         const QString perfFolder = qEnvironmentVariable("TARVIK_BENCH_PERF");
         if (!perfFolder.isEmpty()) {
             static int recorded = 0;
-            perf.start(u"perf"_s, {u"record"_s, u"-g"_s, u"-F"_s, u"999"_s, u"-k"_s, u"CLOCK_MONOTONIC"_s,
-                                   u"-o"_s, u"%1/spin-%2.data"_s.arg(perfFolder).arg(++recorded), u"-p"_s,
-                                   QString::number(g_host->processId())});
+            perf.start(u"perf"_s,
+                       {u"record"_s, u"--call-graph"_s, u"dwarf,16384"_s, u"-F"_s, u"999"_s, u"-k"_s,
+                        u"CLOCK_MONOTONIC"_s, u"-o"_s, u"%1/spin-%2.data"_s.arg(perfFolder).arg(++recorded),
+                        u"-p"_s, QString::number(g_host->processId())});
             perf.waitForStarted();
             QThread::msleep(300); // perf attaches to every thread
         }
@@ -214,7 +284,9 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
             ::kill(pid_t(perf.processId()), SIGINT);
             perf.waitForFinished(30000);
         }
-        const std::vector<Frame> frames = framesIn(stderrPath, from, tarvik::bench::monotonicMs());
+        const double until = tarvik::bench::monotonicMs();
+        const std::vector<Frame> frames = framesIn(stderrPath, from, until);
+        const std::vector<Input> notches = inputsIn(stderrPath, from, until);
         if (frames.size() < 10) {
             std::fprintf(stderr, "%s %s: %zu frames: the page did not move\n", label, direction,
                          frames.size());
@@ -223,8 +295,8 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
             return false;
         }
         g_host->shoot(shotName + u"-"_s + QString::fromLatin1(direction));
-        printSpin(label, direction, frames, from, turnedUntil);
-        figures.add(frames, turnedUntil);
+        printSpin(label, direction, frames, notches, from, turnedUntil);
+        figures.add(frames, notches, turnedUntil);
     }
     g_host->stop();
     return true;
@@ -240,6 +312,10 @@ void setCounters(benchmark::State& state, const Figures& figures, const std::str
     state.counters[prefix + "interval_ms_worst"] = quantile(figures.intervals, 1);
     state.counters[prefix + "intervals"] = double(figures.intervals.size());
     state.counters[prefix + "intervals_over_20ms"] = figures.intervalsOver(20);
+    state.counters[prefix + "notch_to_screen_ms_median"] = quantile(figures.latencies, 0.5);
+    state.counters[prefix + "notch_to_screen_ms_p95"] = quantile(figures.latencies, 0.95);
+    state.counters[prefix + "notch_to_screen_ms_worst"] = quantile(figures.latencies, 1);
+    state.counters[prefix + "first_notch_to_screen_ms_worst"] = quantile(figures.firsts, 1);
     state.counters[prefix + "sync_ms_worst"] = figures.worstSync;
     state.counters[prefix + "render_ms_worst"] = figures.worstRender;
 }

@@ -3,9 +3,11 @@
 #include "shell/entry/StartupMarks.h"
 
 #include <QEvent>
+#include <QInputEvent>
 #include <QQuickWindow>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +29,18 @@ struct Frame {
     double rendered = 0;
 };
 
+// A wheel event taken up by the window's thread: when the display server made it (its timestamp,
+// milliseconds of the display server's clock, which X servers and compositors keep on the monotonic
+// clock; the delivery time when it cannot be read so) and when it was delivered.
+void noteWheel(quint64 timestamp) {
+    const double delivered = marksClockMs();
+    // The timestamp is the low 32 bits of the clock's milliseconds.
+    const auto behind = std::uint32_t(std::uint64_t(delivered) - timestamp);
+    const double made = behind < 60000 ? delivered - double(behind) : delivered;
+    std::fprintf(stderr, "tarvik-input wheel %.3f %.3f\n", made, delivered);
+    std::fflush(stderr);
+}
+
 // Notes the moment the window's thread takes up an update request: the start of its part of a frame
 // (items polished, then the scene synchronised).
 class RequestWatch : public QObject {
@@ -41,6 +55,8 @@ class RequestWatch : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::UpdateRequest && m_frame->request.load() == 0)
             m_frame->request.store(marksClockMs());
+        else if (event->type() == QEvent::Wheel)
+            noteWheel(static_cast<const QInputEvent*>(event)->timestamp());
         return QObject::eventFilter(watched, event);
     }
 

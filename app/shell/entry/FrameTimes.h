@@ -13,7 +13,12 @@ namespace tarvik::shell {
 // frame's update request and having polished the items, handing the frame over (both 0 when the
 // frame came without a request, an expose), the start and end of the scene's synchronisation into
 // the render thread (which may first finish the frame before), the start and end of its rendering,
-// and the swap.
+// and the swap. And one line for each wheel event the window's thread takes up:
+//
+//   tarvik-input wheel <made> <delivered>
+//
+// when the display server made the event (its timestamp, on the same clock where the server keeps
+// it so, as X servers and compositors do; else the delivery time) and when the window took it.
 // The speed figures of scrolling read them; without the variable nothing is written or connected.
 void installFrameTimes(QQuickWindow* window);
 
