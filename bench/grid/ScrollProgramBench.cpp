@@ -15,6 +15,8 @@
 //     spin's first notch, which also holds what the window's thread does between frames (the wheel's
 //     events, the animation's step, the tiles made as rows come in); worst and the count over 20 ms
 //     (a frame missed at 60 a second);
+//   - start_interval_ms_worst: the worst of those up to each spin's tenth notch, where the rows
+//     first scrolled in are made;
 //   - notch_to_screen_ms_*: from a notch of the wheel, as the display server made it, to the swap of
 //     the first frame the window's thread began after taking it up (so the time the event waited
 //     for a busy thread counts); median, p95 and worst, and the worst of the spins' first notches;
@@ -162,12 +164,16 @@ double quantile(std::vector<double> values, double q) {
     return values[std::min(values.size() - 1, std::size_t(q * double(values.size() - 1) + 0.5))];
 }
 
+// The first notches of a spin, whose frames the rows first scrolled in make wait.
+constexpr std::size_t kStartNotches = 10;
+
 // The figures over a build's spins.
 struct Figures {
     std::vector<double> frames;    // each frame's time
     std::vector<double> intervals; // between swaps while the page moves, the first from the first notch
     std::vector<double> latencies; // from each notch made to the frame that shows it on the screen
     std::vector<double> firsts;    // the same for the first notch of each spin
+    std::vector<double> starts;    // the intervals up to a spin's kStartNotches-th notch
     double worstSync = 0;
     double worstRender = 0;
     int spins = 0;
@@ -176,14 +182,19 @@ struct Figures {
     void add(const std::vector<Frame>& spin, const std::vector<Input>& notches, double turnedUntil) {
         // The intervals count from the first notch: the time it waits for its frame is one.
         double last = notches.empty() ? 0 : notches.front().made;
+        const double startUntil =
+            notches.empty() ? 0 : notches[std::min(notches.size(), kStartNotches) - 1].made;
         for (const Frame& f : spin) {
             frames.push_back(f.time());
             worstSync = std::max(worstSync, f.synced - f.sync);
             worstRender = std::max(worstRender, f.rendered - f.render);
             // While the wheel turns the page moves in every frame; after it, the page slows down
             // and stops, and frames come only for what changes on it (tiles arriving).
-            if (last > 0 && f.swapped > last && f.swapped <= turnedUntil)
+            if (last > 0 && f.swapped > last && f.swapped <= turnedUntil) {
                 intervals.push_back(f.swapped - last);
+                if (last < startUntil)
+                    starts.push_back(f.swapped - last);
+            }
             if (f.swapped > last && (last > 0 || notches.empty()))
                 last = f.swapped;
         }
@@ -211,13 +222,14 @@ void printSpin(const char* label, const char* direction, const std::vector<Frame
     one.add(spin, notches, turnedUntil);
     std::fprintf(stderr,
                  "%s %s: %zu frames, frame median %.1f p95 %.1f worst %.1f ms, %d over 16 ms; interval worst "
-                 "%.1f ms, %d of %zu over 20 ms; notch to screen: first %.1f, median %.1f, worst %.1f ms "
+                 "%.1f ms (%.1f over the first %zu notches), %d of %zu over 20 ms; notch to screen: first "
+                 "%.1f, median %.1f, worst %.1f ms "
                  "(%zu notches); sync worst %.1f, render worst %.1f ms\n",
                  label, direction, spin.size(), quantile(one.frames, 0.5), quantile(one.frames, 0.95),
                  quantile(one.frames, 1), one.framesOver(16), quantile(one.intervals, 1),
-                 one.intervalsOver(20), one.intervals.size(), quantile(one.firsts, 1),
-                 quantile(one.latencies, 0.5), quantile(one.latencies, 1), notches.size(), one.worstSync,
-                 one.worstRender);
+                 quantile(one.starts, 1), kStartNotches, one.intervalsOver(20), one.intervals.size(),
+                 quantile(one.firsts, 1), quantile(one.latencies, 0.5), quantile(one.latencies, 1),
+                 notches.size(), one.worstSync, one.worstRender);
     if (!qEnvironmentVariableIsEmpty("TARVIK_BENCH_FRAMES")) {
         for (const Input& in : notches)
             std::fprintf(stderr, "  notch at %.1f, taken up %.1f ms later\n", in.made - from,
@@ -312,6 +324,7 @@ void setCounters(benchmark::State& state, const Figures& figures, const std::str
     state.counters[prefix + "interval_ms_worst"] = quantile(figures.intervals, 1);
     state.counters[prefix + "intervals"] = double(figures.intervals.size());
     state.counters[prefix + "intervals_over_20ms"] = figures.intervalsOver(20);
+    state.counters[prefix + "start_interval_ms_worst"] = quantile(figures.starts, 1);
     state.counters[prefix + "notch_to_screen_ms_median"] = quantile(figures.latencies, 0.5);
     state.counters[prefix + "notch_to_screen_ms_p95"] = quantile(figures.latencies, 0.95);
     state.counters[prefix + "notch_to_screen_ms_worst"] = quantile(figures.latencies, 1);

@@ -150,6 +150,14 @@ int WidgetGridModel::reuseKeyAt(int row) const {
     return int(tileKind(a, tileSize(a))) * 256 + payload;
 }
 
+bool WidgetGridModel::drawsWebPages() const {
+    return std::any_of(m_tiles.begin(), m_tiles.end(), [](const Tile& tile) {
+        const model::Asset& a = tile.asset();
+        return a.widgetData && a.widgetData->is<model::WebWidgetData>() &&
+               tileKind(a, tileSize(a)) == TileKind::content;
+    });
+}
+
 int WidgetGridModel::rowOf(const QString& id) const {
     return m_rowById.value(id, -1);
 }

@@ -112,6 +112,8 @@ class WidgetGridModel : public QAbstractListModel {
     // Rows with the same key draw with the same components (tile kind and payload kind): a delegate
     // handed from one to the other keeps what it made.
     int reuseKeyAt(int row) const;
+    // Whether a tile of the grid draws a web page (a content tile of a web payload).
+    bool drawsWebPages() const;
 
   Q_SIGNALS:
     void columnsChanged();

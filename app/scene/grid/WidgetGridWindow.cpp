@@ -10,6 +10,7 @@
 #include "widgets/document/DocumentWidgetModel.h"
 #include "widgets/document/NoteTextsAhead.h"
 #include "widgets/text/LinesAhead.h"
+#include "widgets/web/WebEngineSetup.h"
 
 #include <QElapsedTimer>
 #include <QSizeF>
@@ -68,6 +69,11 @@ WidgetGridWindowModel::~WidgetGridWindowModel() {
 void WidgetGridWindowModel::rest() {
     m_rowsSinceRest = 0;
     m_madeAfresh = false;
+    // The first web page the program makes starts the browser engine, tens of milliseconds on this
+    // thread in the slice that makes its tile: at the start of the first scroll that comes near it.
+    // A grid that holds one starts the engine while the view is still instead.
+    if (widgets::web::webEngineWaiting() && m_grid && m_grid->drawsWebPages())
+        widgets::web::startWebEngine();
     const auto& windows = liveWindows();
     const bool last = std::none_of(windows.cbegin(), windows.cend(), [this](const WidgetGridWindowModel* w) {
         return w != this && w->restPending();

@@ -20,6 +20,8 @@ namespace tarvik::widgets::web {
 namespace {
 
 std::atomic<bool> available{false};
+// Set as the widget profile is made (whose making starts the engine when no other profile did).
+std::atomic<bool> widgetProfileMade{false};
 PageTokenSource* tokenSource() {
     static PageTokenSource source;
     return &source;
@@ -89,6 +91,7 @@ void setWidgetTokenSource(const PageTokenSource& token) {
 
 QQuickWebEngineProfile* widgetProfile() {
     static QQuickWebEngineProfile* profile = [] {
+        widgetProfileMade.store(true);
         auto* p = new QQuickWebEngineProfile(QCoreApplication::instance());
         p->setStorageName(u"widgets"_s);
         p->setOffTheRecord(false);
@@ -100,6 +103,15 @@ QQuickWebEngineProfile* widgetProfile() {
         return p;
     }();
     return profile;
+}
+
+bool webEngineWaiting() {
+    return webEngineAvailable() && !widgetProfileMade.load();
+}
+
+void startWebEngine() {
+    if (webEngineWaiting())
+        widgetProfile();
 }
 
 } // namespace tarvik::widgets::web

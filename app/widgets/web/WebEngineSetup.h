@@ -34,4 +34,12 @@ bool isEngineRegistrationNotice(QtMsgType type, const QString& message);
 QQuickWebEngineProfile* widgetProfile();
 void setWidgetTokenSource(const PageTokenSource& token);
 
+// Whether the engine is set up here and the widget profile not made yet: the first page then starts
+// the engine itself, which takes tens of milliseconds on the main thread (and starts its helper
+// processes) in the step that makes the page.
+bool webEngineWaiting();
+// Makes the widget profile ahead of the first page, which starts the engine, so that the first page
+// costs what any other does. Nothing where the engine is not set up or already started; main thread.
+void startWebEngine();
+
 } // namespace tarvik::widgets::web
