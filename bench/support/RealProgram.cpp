@@ -425,19 +425,27 @@ ProgramHost::Busy ProgramHost::waitIdle(std::chrono::milliseconds timeout) {
 
 ProgramHost::Busy ProgramHost::openLink(const QString& link) {
     // The second start hands the link to the running program over its single-instance socket.
-    QProcess opener;
-    opener.setProcessEnvironment(programEnvironment());
-    opener.setProcessChannelMode(QProcess::MergedChannels);
+    return *measure([this, &link] {
+        QProcess opener;
+        opener.setProcessEnvironment(programEnvironment());
+        opener.setProcessChannelMode(QProcess::MergedChannels);
+        opener.start(QString::fromUtf8(TARVIK_PROGRAM), {link});
+        opener.waitForFinished(60000);
+        return true;
+    });
+}
+
+std::optional<ProgramHost::Busy> ProgramHost::measure(const std::function<bool()>& act) {
     const double cpuBefore = cpuSeconds();
     const double windowBefore = cpuSeconds(true);
     const double drawingBefore = drawingCpuSeconds(processId());
     QElapsedTimer clock;
     clock.start();
-    opener.start(QString::fromUtf8(TARVIK_PROGRAM), {link});
-    opener.waitForFinished(60000);
+    if (!act())
+        return std::nullopt;
     const double handedOver = double(clock.elapsed()) / 1000.0;
     Busy busy = waitIdle();
-    busy.cpuSeconds = cpuSeconds() - cpuBefore; // with what it did while the link was handed over
+    busy.cpuSeconds = cpuSeconds() - cpuBefore; // with what it did while `act` ran
     busy.windowThreadCpuSeconds = cpuSeconds(true) - windowBefore;
     busy.drawingCpuSeconds = drawingCpuSeconds(processId()) - drawingBefore;
     busy.wallSeconds += handedOver;

@@ -104,6 +104,9 @@ class ProgramHost {
     // Hands a "tarvik:" link to the running program, as the desktop does when one is opened, and
     // waits until the program is idle again.
     Busy openLink(const QString& link);
+    // Runs `act` (an input handed to the program, say) and waits until the program is idle again:
+    // what the program did from the start of `act`. Nullopt when `act` returns false.
+    std::optional<Busy> measure(const std::function<bool()>& act);
     double residentMiB() const;
     // The running program's process id (0 when none runs).
     qint64 processId() const { return m_program ? m_program->processId() : 0; }

@@ -87,6 +87,10 @@ TEST(AppWindowSceneEnd, TheSuggestionsBusyIndicatorTurnsOnlyOnScreen) {
     end->setVisible(false);
     EXPECT_TRUE(app.waitUntil([&] { return !busy->property("running").toBool(); }))
         << "a hidden busy indicator goes on turning";
+    // And it goes at once: a fade out of sight is frames that show nothing.
+    auto* face = busy->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->opacity(), 0.0) << "the hidden busy indicator fades its turning out";
     end->setVisible(true);
     EXPECT_TRUE(app.waitUntil([&] { return busy->property("running").toBool(); }));
 

@@ -19,9 +19,14 @@ import Tarvik.Kit
 // across the whole size it is given: the style's padding of 6 on each side left a 16- or 20-point
 // indicator (in a button, beside a line of text, in a row) a ring of a few points, which showed as
 // nothing at all.
+//
+// With `fadesOut` false it goes at once as it stops, fading in all the same: for an indicator that
+// stops only where nobody sees it (scrolled out of sight, its page hidden), whose fade would be a
+// quarter second of frames that show nothing.
 BusyIndicator {
     id: control
     property color color: TKPalette.textSecondary
+    property bool fadesOut: true
     padding: 0
 
     contentItem: BusyIndicatorImpl {
@@ -33,6 +38,12 @@ BusyIndicator {
 
         running: control.running
         opacity: control.running ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 250 } }
+        // Read as each new value is written (the target is set first): a stop that does not fade
+        // takes its value at once, and ends a fade-in still under way.
+        Behavior on opacity {
+            id: fade
+            enabled: fade.targetValue > 0 || control.fadesOut
+            NumberAnimation { duration: 250 }
+        }
     }
 }

@@ -159,7 +159,9 @@ Column {
             color: TKPalette.textTertiary
         }
         // Made only while the suggestions load: a hidden indicator would still fade its turning
-        // out, a quarter second of frames nobody sees, each time the suggestions come.
+        // out, a quarter second of frames nobody sees, each time the suggestions come. It stops
+        // only out of sight (their answer takes it away at once), so it goes without a fade: the
+        // cells of a scene that opens push it below the screen as they come.
         Loader {
             anchors.horizontalCenter: parent.horizontalCenter
             active: root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
@@ -168,6 +170,7 @@ Column {
                 id: suggestionsLoading
                 objectName: "suggestionsLoading"
                 scale: 0.9
+                fadesOut: false
                 // Bound once made, so that it fades in as it starts turning. It turns only while it
                 // can be seen: a hidden page's indicator would go on asking for frames.
                 running: false

@@ -76,6 +76,12 @@ Item {
         model: view.sidebar.scenes
         keyNavigationEnabled: true
         activeFocusOnTab: true
+        // The rows draw their own selection and focus ring, and the list's own highlight is an
+        // empty item that nobody sees; the list still moves it to the current row, and the view
+        // follows it there. Moved at once, the view keeps the current row in sight as before, and
+        // a click on a row draws no frames of an unseen highlight gliding to it.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Scenes")
