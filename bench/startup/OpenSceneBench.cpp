@@ -51,9 +51,9 @@ struct SizedScene {
     const char* updatedAt; // the sidebar lists the newest first: these come right under the home
 };
 constexpr SizedScene sizedScenes[] = {
-    {500, "s-open-500", "Five hundred cells", "2026-12-26T09:00:00.000Z"},
-    {5000, "s-open-5000", "Five thousand cells", "2026-12-25T09:00:00.000Z"},
-    {20000, "s-open-20000", "Twenty thousand cells", "2026-12-24T09:00:00.000Z"},
+    {500, "s-open-500-cells", "Five hundred cells", "2026-12-26T09:00:00.000Z"},
+    {5000, "s-open-5000-cells", "Five thousand cells", "2026-12-25T09:00:00.000Z"},
+    {20000, "s-open-20000-cells", "Twenty thousand cells", "2026-12-24T09:00:00.000Z"},
 };
 
 // Finished jobs of a scene, as a scene that has been worked in holds them (nothing runs: a running
