@@ -225,21 +225,29 @@ void BM_OpenSceneByClick(benchmark::State& state) {
     std::vector<Busy> runs;
     std::vector<Busy> baseRuns;
     for (auto _ : state) {
+        // With a baseline, the builds take turns going first: the first start of a run is slower
+        // whichever build it is.
+        const bool baselineFirst = !baseline.isEmpty() && runs.size() % 2 == 1;
+        const auto openBaseline = [&] {
+            state.PauseTiming();
+            const auto base = openByClick(state, index, baseline);
+            if (base) {
+                printOpen("baseline", cells, *base);
+                baseRuns.push_back(*base);
+            }
+            state.ResumeTiming();
+            return base.has_value();
+        };
+        if (baselineFirst && !openBaseline())
+            return;
         const auto busy = openByClick(state, index, {});
         if (!busy)
             return;
         printOpen("this build", cells, *busy);
         runs.push_back(*busy);
         state.SetIterationTime(busy->cpuSeconds);
-        if (!baseline.isEmpty()) {
-            state.PauseTiming();
-            const auto base = openByClick(state, index, baseline);
-            if (!base)
-                return;
-            printOpen("baseline", cells, *base);
-            baseRuns.push_back(*base);
-            state.ResumeTiming();
-        }
+        if (!baseline.isEmpty() && !baselineFirst && !openBaseline())
+            return;
     }
     setCounters(state, runs, "");
     if (!baseRuns.empty()) {
