@@ -27,7 +27,8 @@
 // 1 MiB answers on 8, and a new connection per request ("Connection: close"). wrk, the proxies and
 // the server run on cores of their own (taskset; by default the machine's last six, two each), the
 // paths take turns within each round, and the medians and the per-round ratios to direct and to
-// HAProxy are printed, with each proxy's context switches per request and then its system calls per
+// HAProxy are printed, with each proxy's context switches and processor time per request (from /proc,
+// which counts in the system's clock ticks) and then its system calls per
 // request: from a perf stat pass of each load (the calls as they are made, with the failures of the
 // main ones), and from a strace -c pass (every call by name, slowed by the tracing). Needs wrk;
 // HAProxy, socat, perf and strace are each left out when missing.
@@ -397,6 +398,34 @@ std::pair<long, long> thread_switches(pid_t pid) {
     }
     ::closedir(tasks);
     return {voluntary, involuntary};
+}
+
+// The processor time every thread of `pid` has used so far, in seconds (user and system).
+double thread_cpu_seconds(pid_t pid) {
+    long ticks = 0;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = ::opendir(dir.c_str());
+    if (!tasks)
+        return 0;
+    while (const dirent* task = ::readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        // "pid (name) state ..." with utime and stime the 14th and 15th fields; the name may hold
+        // spaces, so the fields are counted from its closing parenthesis.
+        const std::string stat = read_text(dir + "/" + task->d_name + "/stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string field;
+        for (int i = 3; i <= 13 && fields >> field; ++i) {
+        }
+        long user = 0, system = 0;
+        if (fields >> user >> system)
+            ticks += user + system;
+    }
+    ::closedir(tasks);
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // Waits until `path` holds `needle` (a tracer's "attached" line), up to 5 s.
@@ -829,21 +858,26 @@ int wrk_compare(const std::string& self, const std::string& tarvikd, const std::
         load_average().c_str());
     std::fflush(stdout);
 
-    // rates[load][path], one per round; switches per request of the proxy likewise.
-    std::map<std::string, std::map<std::string, std::vector<double>>> rates, switches;
+    // rates[load][path], one per round; switches and processor time per request of the proxy likewise.
+    std::map<std::string, std::map<std::string, std::vector<double>>> rates, switches, cpu;
     long errors = 0;
     for (int round = 0; round < options.rounds; ++round)
         for (const WrkLoad& load : wrk_loads)
             for (std::size_t k = 0; k < paths.size(); ++k) {
                 const Path& path = paths[(k + static_cast<std::size_t>(round)) % paths.size()];
                 const auto [v0, i0] = path.pid > 0 ? thread_switches(path.pid) : std::pair<long, long>{0, 0};
+                const double c0 = path.pid > 0 ? thread_cpu_seconds(path.pid) : 0;
                 const WrkRun run = run_wrk(options, path.port, load);
+                const double c1 = path.pid > 0 ? thread_cpu_seconds(path.pid) : 0;
                 const auto [v1, i1] = path.pid > 0 ? thread_switches(path.pid) : std::pair<long, long>{0, 0};
                 errors += run.errors;
                 rates[load.name][path.name].push_back(run.rate);
-                if (run.requests > 0)
+                if (run.requests > 0) {
+                    const auto requests = static_cast<double>(run.requests);
                     switches[load.name][path.name].push_back(static_cast<double>(v1 - v0 + i1 - i0) /
-                                                             static_cast<double>(run.requests));
+                                                             requests);
+                    cpu[load.name][path.name].push_back((c1 - c0) * 1e6 / requests);
+                }
             }
     std::printf("load average after the rounds: %s%s\n", load_average().c_str(),
                 errors ? (", " + std::to_string(errors) + " wrk errors").c_str() : "");
@@ -851,10 +885,12 @@ int wrk_compare(const std::string& self, const std::string& tarvikd, const std::
     const auto median_of = [&](const std::string& load, const std::string& name) {
         return median(rates[load][name]);
     };
-    // The per-round ratio of two paths: its median and its range.
-    const auto ratio_text = [&](const std::string& load, const std::string& a, const std::string& b) {
-        const auto& x = rates[load][a];
-        const auto& y = rates[load][b];
+    // The per-round ratio of two paths' `figures`: its median and its range.
+    using Figures = std::map<std::string, std::map<std::string, std::vector<double>>>;
+    const auto ratio_text = [&](const std::string& load, const std::string& a, const std::string& b,
+                                Figures& figures) {
+        const auto& x = figures[load][a];
+        const auto& y = figures[load][b];
         std::vector<double> ratios;
         for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i)
             if (y[i] > 0)
@@ -869,17 +905,21 @@ int wrk_compare(const std::string& self, const std::string& tarvikd, const std::
     };
     for (const WrkLoad& load : wrk_loads) {
         std::printf("\n%s: requests/s (median of %d) | ratio to direct | ratio to haproxy (median, range) | "
-                    "context switches/request\n",
+                    "context switches/request | processor us/request, ratio to haproxy\n",
                     load.name, options.rounds);
         for (const Path& path : paths) {
             const double rate = median_of(load.name, path.name);
             std::printf("  %-8s %10.0f", path.name.c_str(), rate);
             if (std::string(load.path) == "/1m")
                 std::printf(" (%6.0f MiB/s)", rate);
-            std::printf(" | %-18s | %-18s", ratio_text(load.name, path.name, "direct").c_str(),
-                        haproxy > 0 ? ratio_text(load.name, path.name, "haproxy").c_str() : "-");
-            if (path.pid > 0)
-                std::printf(" | %.2f", median(switches[load.name][path.name]));
+            std::printf(" | %-18s | %-18s", ratio_text(load.name, path.name, "direct", rates).c_str(),
+                        haproxy > 0 ? ratio_text(load.name, path.name, "haproxy", rates).c_str() : "-");
+            if (path.pid > 0) {
+                std::printf(" | %.2f | %6.1f", median(switches[load.name][path.name]),
+                            median(cpu[load.name][path.name]));
+                if (haproxy > 0)
+                    std::printf(" %s", ratio_text(load.name, path.name, "haproxy", cpu).c_str());
+            }
             std::printf("\n");
         }
     }
