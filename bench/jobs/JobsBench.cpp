@@ -1,3 +1,4 @@
+#include "JobFixture.h"
 #include "support/MemoryStore.h"
 
 #include "jobs/browser/AllJobsSheetModel.h"
@@ -17,18 +18,7 @@ constexpr int kHeld = 10000;
 constexpr int kPage = 50;
 
 model::Job job(int n, double updated) {
-    model::Job j;
-    j.id = u"job-%1"_s.arg(n);
-    j.sceneId = u"s1"_s;
-    j.title = u"Job number %1"_s.arg(n);
-    j.status = n % 3 == 0 ? model::JobStatus::done : model::JobStatus::active;
-    j.isArchived = n % 7 == 0;
-    if (n % 11 == 0)
-        j.origin = u"mcp"_s;
-    j.lastMessage = u"The last message of job %1, long enough to be a real line."_s.arg(n);
-    j.createdAt = model::TKDate::fromReference(700000000.0);
-    j.updatedAt = model::TKDate::fromReference(700000000.0 + updated);
-    return j;
+    return bench::benchJob(n, updated);
 }
 
 struct Bench : bench::MemoryStore {
@@ -43,6 +33,25 @@ struct Bench : bench::MemoryStore {
         store.applySceneState(u"s1"_s, std::move(state), u"bench"_s);
     }
 };
+
+// A sheet made over the held set (the argument): its listing, counts and the Open filter's rows.
+void BM_SheetModelOpen(benchmark::State& state) {
+    Bench bench(int(state.range(0)));
+    std::optional<jobs::browser::AllJobsSheetModel> sheet;
+    for (auto _ : state) {
+        state.PauseTiming(); // the last round's teardown
+        sheet.reset();
+        state.ResumeTiming();
+        sheet.emplace(bench.store, bench.app, u"s1"_s, jobs::browser::AllJobsSheetActions{});
+        benchmark::DoNotOptimize(sheet->filterTitles());
+    }
+}
+BENCHMARK(BM_SheetModelOpen)
+    ->Name("Sheet/ModelOpen")
+    ->Arg(50)
+    ->Arg(50000)
+    ->Iterations(100) // each round's teardown is untimed: many short rounds would take long
+    ->Unit(benchmark::kMillisecond);
 
 // Open → Done → Sessions → Archived → Open: the filtered list, the model and the four titles.
 void BM_FilterSwitch(benchmark::State& state) {

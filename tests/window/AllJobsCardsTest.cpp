@@ -3,12 +3,17 @@
 
 #include "AppWindowDriver.h"
 
+#include "shell/entry/ShellServices.h"
+#include "store/DataStore.h"
+
 #include <QColor>
 #include <QCursor>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
@@ -94,4 +99,74 @@ TEST(AppWindowAllJobs, TheSheetDrawsTheScenesJobCardsAndTheirMenu) {
     EXPECT_NE(textColour(remove), textColour(open)) << "Delete draws like the others";
     EXPECT_GT(textColour(remove).redF(), textColour(remove).greenF() + 0.3)
         << "Delete is not in the error tone";
+}
+
+namespace {
+
+// The ids of the sheet's cards on screen, in the order a person reads them (row by row).
+QStringList cardsInOrder(AppWindowDriver& app) {
+    QList<QQuickItem*> cards = app.findItems([&app](QQuickItem* i) {
+        return i->objectName().startsWith(u"allJobsCard_"_s) && i->width() > 0 && app.isOnScreen(i);
+    });
+    std::sort(cards.begin(), cards.end(), [](QQuickItem* a, QQuickItem* b) {
+        const QPointF pa = a->mapToScene({0, 0});
+        const QPointF pb = b->mapToScene({0, 0});
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    QStringList ids;
+    for (QQuickItem* card : cards)
+        ids << card->objectName().mid(int(qstrlen("allJobsCard_")));
+    return ids;
+}
+
+} // namespace
+
+// The sheet lists the filter's jobs newest first; a filter's segment shows that filter's jobs and
+// no others; and a card follows its job when the job changes while the sheet shows it.
+TEST(AppWindowAllJobs, AFilterShowsItsJobsNewestFirstAndACardFollowsItsJob) {
+    AppWindowDriver::Options options;
+    options.size = QSize(1200, 1000);
+    options.jobsStrips = true;
+    AppWindowDriver app(options);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* header = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"JOBS"_s) && AppWindowDriver::isTextItem(i);
+    });
+    ASSERT_TRUE(header) << "the scene shows no jobs strip";
+    app.settle(std::chrono::milliseconds(300));
+    app.click(header);
+
+    // Open: the active jobs, not archived, the latest change first.
+    const QStringList open{u"j-launch-notes"_s, u"j-launch-7"_s, u"j-launch-5"_s, u"j-launch-4"_s};
+    EXPECT_TRUE(app.waitUntil([&] { return cardsInOrder(app).mid(0, open.size()) == open; }))
+        << cardsInOrder(app).join(u", "_s).toStdString();
+
+    QQuickItem* done = app.waitForItem([](QQuickItem* i) {
+        return i->inherits("QQuickAbstractButton") && i->property("text").toString().startsWith(u"Done "_s);
+    });
+    ASSERT_TRUE(done) << "no Done segment";
+    app.click(done);
+    const QStringList finished{u"j-launch-6"_s, u"j-launch-metrics"_s, u"j-launch-3"_s};
+    EXPECT_TRUE(app.waitUntil([&] { return cardsInOrder(app) == finished; }))
+        << cardsInOrder(app).join(u", "_s).toStdString();
+
+    // A rename reaches its card, which moves up to the front: the rename is the latest change.
+    auto& store = app.services().store();
+    const auto job = store.job(u"j-launch-3"_s, u"s-launch"_s);
+    ASSERT_TRUE(job);
+    store.renameJob(*job, u"Write the changelog"_s);
+    const QStringList renamed{u"j-launch-3"_s, u"j-launch-6"_s, u"j-launch-metrics"_s};
+    EXPECT_TRUE(app.waitUntil([&] { return cardsInOrder(app) == renamed; }))
+        << cardsInOrder(app).join(u", "_s).toStdString();
+    QQuickItem* card = app.waitForShown(u"allJobsCard_j-launch-3"_s);
+    ASSERT_TRUE(card);
+    const auto shows = [card](const QString& text) {
+        return AppWindowDriver::findUnder(card, [&text](QQuickItem* i) {
+                   return AppWindowDriver::hasText(i, text) && i->isVisible();
+               }) != nullptr;
+    };
+    EXPECT_TRUE(app.waitUntil([&] { return shows(u"Write the changelog"_s); }))
+        << "the card does not show the new title";
+    EXPECT_FALSE(shows(u"Update the changelog"_s));
 }

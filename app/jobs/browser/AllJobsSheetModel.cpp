@@ -41,7 +41,8 @@ AllJobsSheetModel::AllJobsSheetModel(store::DataStore& store, model::Settings& a
     , m_store(store)
     , m_defaults(appDefaults)
     , m_sceneId(std::move(sceneId))
-    , m_actions(std::move(actions)) {
+    , m_actions(std::move(actions))
+    , m_list([this](const QString& id) { return storedJob(id); }) {
     connect(&m_store, &store::DataStore::revisionChanged, this, &AllJobsSheetModel::refresh);
     connect(&m_defaults, &model::Settings::keyChanged, this, [this](const QString& key) {
         if (key == gridSizeKey)
@@ -64,52 +65,88 @@ void AllJobsSheetModel::refresh() {
     const store::JobMap& jobs = held ? held->jobs : none;
     const bool wasEmpty = isEmpty();
     const auto written = jobs.writtenSince(m_heldMark);
-    if (!written || !written->empty())
-        mergeHeldJobs(jobs, written);
+    if (!written)
+        relistHeldJobs(jobs);
+    else if (!written->empty())
+        mergeHeldJobs(jobs, *written);
     m_heldMark = jobs.mark();
     announceList(wasEmpty);
 }
 
-void AllJobsSheetModel::mergeHeldJobs(const store::JobMap& jobs,
-                                      const std::optional<std::vector<QString>>& written) {
-    // The ids to look at: those written since the last look, else every id on either side.
-    std::vector<QString> ids;
-    if (written) {
-        ids = *written;
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    } else {
-        ids.reserve(std::size_t(jobs.size()) + m_heldJobs.size());
-        for (auto it = jobs.cbegin(); it != jobs.cend(); ++it)
-            ids.push_back(it.key());
-        for (const auto& [id, job] : m_heldJobs) {
-            if (!jobs.contains(id))
-                ids.push_back(id);
+namespace {
+
+std::uint8_t filtersOf(const model::Job& job) {
+    std::uint8_t filters = 0;
+    for (std::size_t f = 0; f < allJobFilters.size(); ++f) {
+        if (showsJob(allJobFilters[f], job))
+            filters |= std::uint8_t(1U << f);
+    }
+    return filters;
+}
+
+std::uint8_t bitOf(JobFilter filter) {
+    return std::uint8_t(1U << std::size_t(filter));
+}
+
+} // namespace
+
+bool AllJobsSheetModel::byListing(const Placed& a, const Placed& b) {
+    return listedBefore(a.row, b.row);
+}
+
+void AllJobsSheetModel::relistHeldJobs(const store::JobMap& jobs) {
+    std::vector<Placed> listed;
+    listed.reserve(std::size_t(jobs.size()));
+    for (auto it = jobs.cbegin(); it != jobs.cend(); ++it)
+        listed.push_back({JobRow::of(it.value()), filtersOf(it.value())});
+    std::sort(listed.begin(), listed.end(), byListing);
+    m_heldJobs.clear();
+    m_heldJobs.reserve(qsizetype(listed.size()));
+    m_heldCounts = {};
+    for (const Placed& job : listed) {
+        m_heldJobs.insert(job.row.id, job);
+        for (std::size_t f = 0; f < allJobFilters.size(); ++f) {
+            if (job.filters & (1U << f))
+                ++m_heldCounts[f];
         }
     }
+    // Every job on both sides counts as written: the shown rows as they were go, or take their
+    // new values where they stay, and the rest arrive.
+    const std::uint8_t shown = bitOf(m_filter);
+    std::vector<JobRow> goneRows;
+    std::vector<JobRow> cameRows;
+    for (const Placed& job : m_sceneJobs) {
+        if (job.filters & shown)
+            goneRows.push_back(job.row);
+    }
+    for (const Placed& job : listed) {
+        if (job.filters & shown)
+            cameRows.push_back(job.row);
+    }
+    m_sceneJobs = std::move(listed);
+    m_list.mergeRows(std::move(goneRows), std::move(cameRows));
+}
 
-    // What went or changed (as it was) and what arrived or changed (as it is now), with the places
-    // in the listing order of those that went.
-    std::vector<model::Job> gone;
-    std::vector<model::Job> came;
+void AllJobsSheetModel::mergeHeldJobs(const store::JobMap& jobs, std::vector<QString> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+    // What went or was written (as it was placed) and what arrived or was written (as it is now),
+    // with the places in the listing order of those that went. A written job counts as changed:
+    // its former fields are not kept to compare.
+    std::vector<Placed> gone;
+    std::vector<Placed> came;
     std::vector<std::size_t> goneAt;
-    const auto byListing = [](const model::Job* a, const model::Job* b) {
-        return store::listedBefore(*a, *b);
-    };
     for (const QString& id : ids) {
-        const auto old = m_heldJobs.find(id);
+        const auto old = m_heldJobs.constFind(id);
         const auto now = jobs.constFind(id);
-        const bool had = old != m_heldJobs.end();
-        const bool has = now != jobs.cend();
-        if (had && has && old->second == now.value())
-            continue;
-        if (had) {
-            const auto at = std::lower_bound(m_sceneJobs.begin(), m_sceneJobs.end(), &old->second, byListing);
+        if (old != m_heldJobs.cend()) {
+            const auto at = std::lower_bound(m_sceneJobs.begin(), m_sceneJobs.end(), *old, byListing);
             goneAt.push_back(std::size_t(at - m_sceneJobs.begin()));
-            gone.push_back(old->second);
+            gone.push_back(*old);
         }
-        if (has)
-            came.push_back(now.value());
+        if (now != jobs.cend())
+            came.push_back({JobRow::of(now.value()), filtersOf(now.value())});
     }
     if (gone.empty() && came.empty())
         return;
@@ -124,32 +161,32 @@ void AllJobsSheetModel::mergeHeldJobs(const store::JobMap& jobs,
                 ++next;
                 continue;
             }
-            m_sceneJobs[to++] = m_sceneJobs[from];
+            m_sceneJobs[to++] = std::move(m_sceneJobs[from]);
         }
         m_sceneJobs.resize(to);
     }
-    const auto tally = [this](const model::Job& job, qint64 step) {
+    const auto tally = [this](const Placed& job, qint64 step) {
         for (std::size_t f = 0; f < allJobFilters.size(); ++f) {
-            if (showsJob(allJobFilters[f], job))
+            if (job.filters & (1U << f))
                 m_heldCounts[f] += step;
         }
     };
-    for (const model::Job& job : gone) {
+    for (const Placed& job : gone) {
         tally(job, -1);
-        m_heldJobs.erase(job.id);
+        m_heldJobs.remove(job.row.id);
     }
-    std::vector<const model::Job*> arrived;
-    arrived.reserve(came.size());
-    for (const model::Job& job : came) {
+    m_heldJobs.reserve(m_heldJobs.size() + qsizetype(came.size()));
+    for (const Placed& job : came) {
         tally(job, 1);
-        arrived.push_back(&m_heldJobs.insert_or_assign(job.id, job).first->second);
+        m_heldJobs.insert(job.row.id, job);
     }
 
     // Into the order: each arrival's place is found, then the rows after the first place move once.
+    std::vector<Placed> arrived = came;
     std::sort(arrived.begin(), arrived.end(), byListing);
     std::vector<std::size_t> places;
     places.reserve(arrived.size());
-    for (const model::Job* job : arrived)
+    for (const Placed& job : arrived)
         places.push_back(std::size_t(
             std::upper_bound(m_sceneJobs.begin(), m_sceneJobs.end(), job, byListing) - m_sceneJobs.begin()));
     std::size_t from = m_sceneJobs.size();
@@ -159,25 +196,35 @@ void AllJobsSheetModel::mergeHeldJobs(const store::JobMap& jobs,
         std::move_backward(m_sceneJobs.begin() + std::ptrdiff_t(place),
                            m_sceneJobs.begin() + std::ptrdiff_t(from),
                            m_sceneJobs.begin() + std::ptrdiff_t(from + k + 1));
-        m_sceneJobs[place + k] = arrived[k];
+        m_sceneJobs[place + k] = std::move(arrived[k]);
         from = place;
     }
 
-    const auto hidden = [this](const model::Job& job) { return !showsJob(m_filter, job); };
-    std::erase_if(gone, hidden);
-    std::erase_if(came, hidden);
-    m_list.mergeJobs(std::move(gone), std::move(came));
+    // The shown rows of what went and came.
+    const std::uint8_t shown = bitOf(m_filter);
+    std::vector<JobRow> goneRows;
+    std::vector<JobRow> cameRows;
+    for (Placed& job : gone) {
+        if (job.filters & shown)
+            goneRows.push_back(std::move(job.row));
+    }
+    for (Placed& job : came) {
+        if (job.filters & shown)
+            cameRows.push_back(std::move(job.row));
+    }
+    m_list.mergeRows(std::move(goneRows), std::move(cameRows));
 }
 
 void AllJobsSheetModel::applyFilter() {
     const bool wasEmpty = isEmpty();
-    std::vector<model::Job> shown;
+    const std::uint8_t filter = bitOf(m_filter);
+    std::vector<JobRow> shown;
     shown.reserve(std::size_t(m_heldCounts[std::size_t(m_filter)]));
-    for (const model::Job* job : m_sceneJobs) {
-        if (showsJob(m_filter, *job))
-            shown.push_back(*job);
+    for (const Placed& job : m_sceneJobs) {
+        if (job.filters & filter)
+            shown.push_back(job.row);
     }
-    m_list.setJobs(std::move(shown));
+    m_list.setRows(std::move(shown));
     announceList(wasEmpty);
 }
 
@@ -241,9 +288,9 @@ QString AllJobsSheetModel::selectionTitle() const {
 }
 
 QString AllJobsSheetModel::selectAllTitle() const {
-    const auto& shown = filteredJobs();
-    const bool all = !shown.empty() && std::all_of(shown.begin(), shown.end(), [this](const model::Job& j) {
-        return m_selected.contains(j.id);
+    const auto& shown = filteredRows();
+    const bool all = !shown.empty() && std::all_of(shown.begin(), shown.end(), [this](const JobRow& row) {
+        return m_selected.contains(row.id);
     });
     return all ? u"Deselect All"_s : u"Select All"_s;
 }
@@ -265,9 +312,16 @@ QVariantList AllJobsSheetModel::bulkButtons() const {
     return {};
 }
 
-std::optional<model::Job> AllJobsSheetModel::shownJob(const QString& jobId) const {
-    const auto found = m_heldJobs.find(jobId);
-    return found == m_heldJobs.end() ? std::nullopt : std::optional<model::Job>(found->second);
+const model::Job* AllJobsSheetModel::storedJob(const QString& jobId) const {
+    const store::SceneState* held = m_store.state(m_sceneId);
+    if (!held)
+        return nullptr;
+    const auto found = held->jobs.constFind(jobId);
+    return found == held->jobs.cend() ? nullptr : &found.value();
+}
+
+const model::Job* AllJobsSheetModel::heldJob(const QString& jobId) const {
+    return m_heldJobs.contains(jobId) ? storedJob(jobId) : nullptr;
 }
 
 // --- paging ----------------------------------------------------------------------------------------
@@ -301,7 +355,7 @@ void AllJobsSheetModel::loadNextPage() {
     m_isLoadingMore = true;
     Q_EMIT pagingChanged();
     const JobFilter filter = m_filter;
-    const qint64 offset = qint64(filteredJobs().size());
+    const qint64 offset = qint64(filteredRows().size());
     auto load = [](QPointer<AllJobsSheetModel> self, store::DataStore& store, QString sceneId,
                    JobFilter filter, qint64 offset) -> QCoro::Task<void> {
         const bool more = co_await store.loadMoreJobs(sceneId, serverWord(filter), offset);
@@ -375,8 +429,8 @@ void AllJobsSheetModel::toggleSelectAll() {
         return;
     }
     QSet<QString> all;
-    for (const auto& job : filteredJobs())
-        all.insert(job.id);
+    for (const JobRow& row : filteredRows())
+        all.insert(row.id);
     setSelected(std::move(all));
 }
 
@@ -426,7 +480,7 @@ void AllJobsSheetModel::bulkAction(const QString& action) {
 QVariantList AllJobsSheetModel::cardMenu(const QString& jobId) const {
     if (m_isSelecting)
         return {};
-    const auto job = shownJob(jobId);
+    const model::Job* job = heldJob(jobId);
     if (!job)
         return {};
     QVariantList menu{entry(u"open"_s, u"Open Job"_s, u"arrow.right.circle"_s)};
@@ -447,26 +501,28 @@ QVariantList AllJobsSheetModel::cardMenu(const QString& jobId) const {
 }
 
 void AllJobsSheetModel::cardAction(const QString& jobId, const QString& action) {
-    const auto job = shownJob(jobId);
-    if (!job)
+    const model::Job* held = heldJob(jobId);
+    if (!held)
         return;
+    // A copy: the store's changes below replace the job it points at.
+    const model::Job job = *held;
     if (action == u"open"_s) {
         if (m_actions.onSelectJob)
-            m_actions.onSelectJob(job->id);
+            m_actions.onSelectJob(job.id);
     } else if (action == u"schedule"_s) {
         if (!m_actions.onScheduleJob)
             return;
         const auto schedule = m_actions.onScheduleJob;
         Q_EMIT dismissRequested();
-        schedule(*job);
+        schedule(job);
     } else if (action == u"markDone"_s || action == u"markOpen"_s) {
-        m_store.toggleJobDone(*job);
+        m_store.toggleJobDone(job);
     } else if (action == u"archive"_s) {
-        m_store.archiveJob(*job);
+        m_store.archiveJob(job);
     } else if (action == u"unarchive"_s) {
-        m_store.unarchiveJob(*job);
+        m_store.unarchiveJob(job);
     } else if (action == u"delete"_s) {
-        model::launch(&m_store, quietly(m_store.deleteJob(*job)), u"[AllJobsSheet] delete job"_s);
+        model::launch(&m_store, quietly(m_store.deleteJob(job)), u"[AllJobsSheet] delete job"_s);
     }
 }
 

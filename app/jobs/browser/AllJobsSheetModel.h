@@ -5,6 +5,7 @@
 
 #include "store/state/SceneState.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -13,11 +14,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 namespace tarvik::model {
@@ -73,8 +74,13 @@ class AllJobsSheetModel : public QObject {
     // --- reads -----------------------------------------------------------------------------------
     JobFilter filter() const { return m_filter; }
     QString filterText() const { return rawValue(m_filter); }
-    // The jobs the current filter shows, the latest change first.
-    const std::vector<model::Job>& filteredJobs() const { return m_list.jobs(); }
+    // The jobs the current filter shows, the latest change first, as the store holds them (a copy
+    // of each: the rows are what the sheet keeps).
+    std::vector<model::Job> filteredJobs() const { return m_list.jobs(); }
+    const std::vector<JobRow>& filteredRows() const { return m_list.rows(); }
+    // The scene's job of an id as the store holds it now, while the sheet holds it (under any
+    // filter, or none); else null. Valid until the store's next change.
+    const model::Job* heldJob(const QString& jobId) const;
     const QString& sceneId() const { return m_sceneId; }
     JobListModel* jobList() { return &m_list; }
     bool isEmpty() const { return m_list.count() == 0; }
@@ -139,13 +145,16 @@ class AllJobsSheetModel : public QObject {
   private:
     void refresh();
     void applyFilter();
-    // Brings the held and shown jobs up to the store's: those of the given ids, or with none every
-    // job on both sides.
-    void mergeHeldJobs(const store::JobMap& jobs, const std::optional<std::vector<QString>>& written);
+    struct Placed;
+    static bool byListing(const Placed& a, const Placed& b);
+    // Brings the held and shown jobs up to the store's: every job on both sides, or those of the
+    // given ids (written since the last look).
+    void relistHeldJobs(const store::JobMap& jobs);
+    void mergeHeldJobs(const store::JobMap& jobs, std::vector<QString> ids);
     void announceList(bool wasEmpty);
     void firstPage(JobFilter filter);
     void setSelected(QSet<QString> ids);
-    std::optional<model::Job> shownJob(const QString& jobId) const;
+    const model::Job* storedJob(const QString& jobId) const;
 
     store::DataStore& m_store;
     model::Settings& m_defaults;
@@ -158,10 +167,15 @@ class AllJobsSheetModel : public QObject {
     std::map<JobFilter, bool> m_hasMore;
     std::set<JobFilter> m_loadedFilters;
     std::optional<store::JobCounts> m_counts;
-    // The scene's jobs as last merged, a copy of their own: sharing the store's map would make its
-    // next write copy every job.
-    std::unordered_map<QString, model::Job> m_heldJobs;
-    std::vector<const model::Job*> m_sceneJobs;              // the held jobs, in listing order
+    // The scene's jobs as last merged: where each stands in the listing and which filters show
+    // it. Their fields are read from the store; a copy of the jobs (or of the store's map, which
+    // would make its next write copy every job) would cost each opening what the scene holds.
+    struct Placed {
+        JobRow row;
+        std::uint8_t filters = 0; // bit f: allJobFilters[f] shows it
+    };
+    QHash<QString, Placed> m_heldJobs;
+    std::vector<Placed> m_sceneJobs;                         // the held jobs, in listing order
     std::array<qint64, allJobFilters.size()> m_heldCounts{}; // the held jobs each filter shows
     store::JobMap::Mark m_heldMark;                          // where the store's map stood then
     JobListModel m_list;

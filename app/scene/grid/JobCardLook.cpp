@@ -4,15 +4,22 @@
 
 namespace tarvik::scene::grid {
 
-JobCardLook::JobCardLook(model::Job job, const std::vector<model::Asset>& sceneAssets) {
+template <typename Cells>
+std::shared_ptr<const JobCardLook::Data> JobCardLook::made(model::Job job, const Cells& cells) {
     auto d = std::make_shared<Data>();
-    d->displayAssets = jobDisplayAssets(job, sceneAssets);
+    d->displayAssets = jobDisplayAssets(job, cells);
     d->status = jobStatusLook(job);
     d->badge = jobLayerBadge(job);
     d->preview = jobPreview(job);
     d->job = std::move(job);
-    m_d = std::move(d);
+    return d;
 }
+
+JobCardLook::JobCardLook(model::Job job, const std::vector<model::Asset>& sceneAssets)
+    : m_d(made(std::move(job), sceneAssets)) {}
+
+JobCardLook::JobCardLook(model::Job job, const SceneCellLookup& sceneCell)
+    : m_d(made(std::move(job), sceneCell)) {}
 
 QString JobCardLook::userInitial() const {
     return m_d && m_d->job.userName ? grid::userInitial(*m_d->job.userName) : QString();

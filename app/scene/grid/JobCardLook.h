@@ -49,6 +49,7 @@ class JobCardLook {
   public:
     JobCardLook() = default;
     JobCardLook(model::Job job, const std::vector<model::Asset>& sceneAssets);
+    JobCardLook(model::Job job, const SceneCellLookup& sceneCell);
 
     bool valid() const { return m_d != nullptr; }
     const model::Job* job() const { return m_d ? &m_d->job : nullptr; }
@@ -93,6 +94,7 @@ class JobCardLook {
         JobLayerBadge badge = JobLayerBadge::none;
         JobPreview preview;
     };
+    template <typename Cells> static std::shared_ptr<const Data> made(model::Job job, const Cells& cells);
     std::shared_ptr<const Data> m_d;
 };
 

@@ -22,17 +22,23 @@ bool nonEmpty(const std::optional<QString>& text) {
 
 std::vector<model::Asset> jobDisplayAssets(const model::Job& job,
                                            const std::vector<model::Asset>& sceneAssets) {
-    std::vector<model::Asset> out;
     if (!job.affectedAssetIds || job.affectedAssetIds->empty())
-        return out;
+        return {};
     QHash<QString, const model::Asset*> byId;
     byId.reserve(qsizetype(sceneAssets.size()));
     for (const model::Asset& a : sceneAssets)
         if (!byId.contains(a.id)) // the first of two cells with one id wins
             byId.insert(a.id, &a);
+    return jobDisplayAssets(job, [&byId](const QString& id) { return byId.value(id, nullptr); });
+}
+
+std::vector<model::Asset> jobDisplayAssets(const model::Job& job, const SceneCellLookup& cell) {
+    std::vector<model::Asset> out;
+    if (!job.affectedAssetIds || job.affectedAssetIds->empty())
+        return out;
     QSet<QString> symbols;
     for (const QString& id : *job.affectedAssetIds) {
-        const model::Asset* a = byId.value(id, nullptr);
+        const model::Asset* a = cell(id);
         if (!a)
             continue;
         const QString symbol = a->icon.value_or(kDocSymbol);

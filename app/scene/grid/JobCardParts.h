@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace tarvik::scene::grid {
@@ -20,6 +21,10 @@ namespace tarvik::scene::grid {
 // scene holds an id twice, the first of the two is used.
 std::vector<model::Asset> jobDisplayAssets(const model::Job& job,
                                            const std::vector<model::Asset>& sceneAssets);
+// The scene's cell of an id; null for an id that names none.
+using SceneCellLookup = std::function<const model::Asset*(const QString& id)>;
+// The same, with the scene's cells looked up by id one at a time.
+std::vector<model::Asset> jobDisplayAssets(const model::Job& job, const SceneCellLookup& cell);
 
 // Which colour a job's status draws in.
 enum class JobStatusTone {

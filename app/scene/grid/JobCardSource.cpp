@@ -22,6 +22,8 @@ void JobCardSource::setPayload(const widgets::WidgetPayload& payload) {
     if (payload == m_payload)
         return;
     m_payload = payload;
+    m_lookup.reset();
+    m_made.clear();
     m_looks.clear();
     if (const auto* jobs = payload.as<model::JobsWidgetData>()) {
         const model::TKDate at = m_clock->now();
@@ -33,15 +35,40 @@ void JobCardSource::setPayload(const widgets::WidgetPayload& payload) {
     // Jobs without a date count from their conversion: never ahead of the time ages are told at.
     refreshNow();
     Q_EMIT payloadChanged();
-    Q_EMIT looksChanged();
+    changed();
 }
 
 void JobCardSource::setJobs(std::vector<model::Job> jobs, const std::vector<model::Asset>& sceneAssets) {
+    m_lookup.reset();
+    m_made.clear();
     m_looks.clear();
     m_looks.reserve(jobs.size());
     for (model::Job& job : jobs)
         m_looks.emplace_back(std::move(job), sceneAssets);
     refreshNow();
+    changed();
+}
+
+void JobCardSource::follow(JobCardLookup lookup) {
+    m_looks.clear();
+    m_lookup = std::move(lookup);
+    lookupChanged();
+}
+
+void JobCardSource::lookupChanged() {
+    m_made.clear();
+    refreshNow();
+    changed();
+}
+
+void JobCardSource::changed() {
+    m_lookAt.clear();
+    m_lookAt.reserve(qsizetype(m_looks.size()));
+    for (std::size_t i = 0; i < m_looks.size(); ++i) {
+        if (!m_lookAt.contains(m_looks[i].id())) // the first look of an id wins
+            m_lookAt.insert(m_looks[i].id(), i);
+    }
+    ++m_revision;
     Q_EMIT looksChanged();
 }
 
@@ -54,10 +81,22 @@ QVariantList JobCardSource::looks() const {
 }
 
 JobCardLook JobCardSource::look(const QString& id) const {
-    for (const JobCardLook& l : m_looks)
-        if (l.id() == id)
-            return l;
-    return {};
+    if (!m_lookup) {
+        const auto at = m_lookAt.constFind(id);
+        return at == m_lookAt.cend() ? JobCardLook() : m_looks[*at];
+    }
+    if (const auto made = m_made.constFind(id); made != m_made.cend())
+        return *made;
+    const model::Job* job = m_lookup->job ? m_lookup->job(id) : nullptr;
+    if (!job)
+        return {};
+    static const SceneCellLookup noCells = [](const QString&) -> const model::Asset* { return nullptr; };
+    JobCardLook look(*job, m_lookup->cell ? m_lookup->cell : noCells);
+    // Kept for the cards on screen; a long scroll without a change starts the keeping afresh.
+    if (m_made.size() >= kKeptLooks)
+        m_made.clear();
+    m_made.insert(id, look);
+    return look;
 }
 
 void JobCardSource::refreshNow() {

@@ -769,15 +769,22 @@ void ScenePageModel::followAllJobsCards(QObject* cards, QObject* sheet) {
     auto* jobs = qobject_cast<jobs::browser::AllJobsSheetModel*>(sheet);
     if (!source || !jobs)
         return;
-    const QPointer<grid::JobCardSource> target(source);
+    // The cards ask for the jobs they draw, as the sheet holds them, and the cells of the scene.
     const QPointer<jobs::browser::AllJobsSheetModel> shown(jobs);
-    auto fill = [store = &m_services.store, target, shown] {
-        if (target && shown)
-            target->setJobs(shown->filteredJobs(), store->assets(shown->sceneId()));
+    grid::JobCardLookup lookup;
+    lookup.job = [shown](const QString& id) { return shown ? shown->heldJob(id) : nullptr; };
+    lookup.cell = [store = &m_services.store,
+                   sceneId = jobs->sceneId()](const QString& id) -> const model::Asset* {
+        const store::SceneState* held = store->state(sceneId);
+        if (!held)
+            return nullptr;
+        const auto found = held->assets.constFind(id);
+        return found == held->assets.cend() ? nullptr : &found->get();
     };
+    source->follow(std::move(lookup));
     // Tied to the card source: the sheet's grid and its cards go together.
-    connect(jobs, &jobs::browser::AllJobsSheetModel::listChanged, source, fill);
-    fill();
+    connect(jobs, &jobs::browser::AllJobsSheetModel::listChanged, source,
+            &grid::JobCardSource::lookupChanged);
 }
 
 void ScenePageModel::allJobsScheduled(const QString& jobId) {

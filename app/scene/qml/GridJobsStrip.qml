@@ -50,7 +50,7 @@ Item {
                 onScreen: root.onScreen && jobCard.x < strip.shownRight
                           && jobCard.x + jobCard.width > strip.shownLeft
                 // Read again when the source takes a new payload, whichever of the two hears of it first.
-                look: { cards.looks; return cards.look(modelData.id) }
+                look: { cards.revision; return cards.look(modelData.id) }
                 now: cards.now
                 iconBarSize: 20
                 canSchedule: typeof strip.scheduleCallback === "function"

@@ -52,7 +52,7 @@ KitSheet {
                             Component {
                                 id: medium
                                 JobMediumCard {
-                                    look: { cards.looks; return cards.look(slot.jobId) }
+                                    look: { cards.revision; return cards.look(slot.jobId) }
                                     now: cards.now
                                     iconBarSize: 20
                                 }
@@ -60,7 +60,7 @@ KitSheet {
                             Component {
                                 id: tile
                                 JobTile {
-                                    look: { cards.looks; return cards.look(slot.jobId) }
+                                    look: { cards.revision; return cards.look(slot.jobId) }
                                     now: cards.now
                                 }
                             }

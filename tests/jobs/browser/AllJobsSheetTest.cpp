@@ -169,6 +169,18 @@ TEST_F(AllJobsSheetTest, StoreChangesMergeIntoTheShownRows) {
          [&] { store->bumpRevision(); },
          {"d", "g", "j", "k", "i", "c", "e"},
          {0, 0, 0, 0}},
+        // A map of its own, whose writes no one saw: every job is looked at again, and the rows
+        // that keep their places take their values in one change.
+        {"the jobs replaced whole",
+         [&] {
+             store::SceneState held = *store->state(q("s1"));
+             QHash<QString, model::Job> jobs = held.jobs.entries();
+             jobs[q("g")].title = u"Renamed again"_s;
+             held.jobs = std::move(jobs);
+             store->applySceneState(q("s1"), std::move(held), u"test"_s);
+         },
+         {"d", "g", "j", "k", "i", "c", "e"},
+         {0, 0, 1, 0}},
     };
     for (const auto& c : cases) {
         seen = {};

@@ -303,4 +303,53 @@ TEST(JobCardSource, NowFollowsTheClock) {
     EXPECT_EQ(source.now(), 1'740'000'120);
 }
 
+// A source that follows a lookup makes the look of a job as a card asks for it, from the job and
+// the cells the lookup holds then, and makes it again once told the lookup changed.
+TEST(JobCardSource, FollowsALookupAsCardsAsk) {
+    tarvik::model::ManualClock clock(TKDate::fromUnix(1'740'000'000));
+    JobCardSource source(clock);
+    QHash<QString, Job> jobs{{u"job-1"_s, touching({u"a"_s, u"gone"_s})}};
+    QHash<QString, Asset> cells{{u"a"_s, cell(u"a"_s, u"map"_s)}};
+    int asked = 0;
+    JobCardLookup lookup;
+    lookup.job = [&](const QString& id) -> const Job* {
+        ++asked;
+        const auto found = jobs.constFind(id);
+        return found == jobs.cend() ? nullptr : &*found;
+    };
+    lookup.cell = [&](const QString& id) -> const Asset* {
+        const auto found = cells.constFind(id);
+        return found == cells.cend() ? nullptr : &*found;
+    };
+    QSignalSpy looks(&source, &JobCardSource::looksChanged);
+    const int before = source.revision();
+    source.follow(lookup);
+    EXPECT_EQ(looks.count(), 1);
+    EXPECT_NE(source.revision(), before);
+    EXPECT_EQ(asked, 0) << "looks made before any card asked";
+    EXPECT_TRUE(source.looks().isEmpty());
+
+    const JobCardLook first = source.look(u"job-1"_s);
+    ASSERT_TRUE(first.valid());
+    EXPECT_EQ(first.title(), u"Tidy the backlog"_s);
+    ASSERT_EQ(first.displayAssets().size(), 1u);
+    EXPECT_EQ(first.displayAssets()[0].icon, u"map"_s);
+    EXPECT_EQ(source.look(u"job-1"_s), first) << "a second card of the job gets the same look";
+    EXPECT_FALSE(source.look(u"job-2"_s).valid());
+
+    jobs[u"job-1"_s].title = u"Tidy the board"_s;
+    EXPECT_EQ(source.look(u"job-1"_s).title(), u"Tidy the backlog"_s)
+        << "kept until the lookup is said to change";
+    const int seen = source.revision();
+    source.lookupChanged();
+    EXPECT_NE(source.revision(), seen);
+    EXPECT_EQ(source.look(u"job-1"_s).title(), u"Tidy the board"_s);
+
+    // A list handed over ends the following.
+    source.setJobs({job()}, {});
+    jobs.clear();
+    EXPECT_TRUE(source.look(u"job-1"_s).valid());
+    EXPECT_EQ(source.looks().size(), 1);
+}
+
 } // namespace
