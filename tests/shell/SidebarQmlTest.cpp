@@ -11,6 +11,9 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
+#include <functional>
+
 namespace tarvik::shell::testing {
 namespace {
 
@@ -106,6 +109,41 @@ TEST_F(SidebarQmlTest, TheSwitcherAndTheSearchDraw) {
     drawSidebar([this] { sidebar->setSearchQuery(u"nothing like it"_s); });
     drawSidebar([this] { sidebar->setShowingCreateSheet(true); });
     drawSidebar([this] { sidebar->runMenuAction(u"copy"_s, u"b"_s); });
+}
+
+// Where the program has no sheet of its own for New Scene, a stand-in says so: it opens when asked
+// for, and closes again.
+TEST_F(SidebarQmlTest, AStandInSheetOpensWhenAskedForAndCloses) {
+    show("w1");
+    tarvik::testing::QmlHarness qml(QSize(300, 700));
+    QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Shell\nSidebar { anchors.fill: parent }"_s,
+                                  {{u"sidebar"_s, QVariant::fromValue(sidebar.get())}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    const auto standInShown = [&qml] {
+        const std::function<bool(QQuickItem*)> shows = [&](QQuickItem* at) {
+            if (at->isVisible() && at->opacity() > 0 &&
+                at->property("text").toString() ==
+                    u"This part of Tarvik is not available in this version yet."_s)
+                return true;
+            const auto children = at->childItems();
+            return std::any_of(children.begin(), children.end(),
+                               [&](QQuickItem* child) { return child->isVisible() && shows(child); });
+        };
+        return shows(qml.window().contentItem());
+    };
+    qml.settle();
+    EXPECT_FALSE(standInShown());
+    sidebar->setShowingCreateSheet(true);
+    EXPECT_TRUE(waitUntil([&] {
+        qml.settle();
+        return standInShown();
+    })) << "the stand-in did not open";
+    sidebar->setShowingCreateSheet(false);
+    EXPECT_TRUE(waitUntil([&] {
+        qml.settle();
+        return !standInShown();
+    })) << "the stand-in stayed";
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
 TEST_F(SidebarQmlTest, TheTrayPanelsPagesDraw) {

@@ -1,7 +1,8 @@
 // The sidebar's profile sheet in the real window: the profile button opens it, the signed-in
 // account's row opens its page with its handle, Dark switches the window's appearance, and Done
 // closes the sheet, as Escape does; Add Account checks the server and signs in a second person;
-// the writing-rules editor draws each note's symbol beside its line.
+// the writing-rules editor draws each note's symbol beside its line. Resting the pointer on the
+// button tells what it does, and the help goes once the pointer leaves.
 
 #include "AppWindowDriver.h"
 
@@ -15,6 +16,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,28 @@ TEST(AppWindowProfile, TheProfileButtonOpensTheAccountsAndTheirPages) {
             return i->objectName() == u"profile.done"_s && i->isVisible();
         }) == nullptr;
     })) << "Done did not close the sheet";
+}
+
+TEST(AppWindowProfile, RestingOnTheProfileButtonShowsItsHelpUntilThePointerLeaves) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    QQuickItem* button = app.waitForItem(u"profileButton"_s);
+    ASSERT_TRUE(button && app.waitUntilStill(button));
+    const auto help = [&app] {
+        return app.findItem([](QQuickItem* i) {
+            return AppWindowDriver::hasText(i, u"Profile"_s) && i->isVisible() && i->inherits("QQuickText");
+        });
+    };
+    EXPECT_EQ(help(), nullptr) << "help shown before the pointer came";
+    QTest::mouseMove(app.window(), app.centerOf(button).toPoint());
+    EXPECT_TRUE(app.waitUntil([&] { return help() != nullptr; })) << "no help on the profile button";
+    // The pointer goes on to the scene list: the help goes, and comes back on the next rest.
+    QTest::mouseMove(app.window(), app.centerOf(app.waitForItem(u"sidebarSceneList"_s)).toPoint());
+    EXPECT_TRUE(app.waitUntil([&] { return help() == nullptr; })) << "the help stayed";
+    QTest::mouseMove(app.window(), app.centerOf(button).toPoint());
+    EXPECT_TRUE(app.waitUntil([&] { return help() != nullptr; })) << "no help on the second rest";
+    // Nothing was opened by the rests.
+    EXPECT_EQ(app.findItem(u"profile.done"_s), nullptr);
 }
 
 // Escape closes the sheet, from its list and from an account's page in a window narrowed with the

@@ -252,7 +252,7 @@ Item {
             function onCreated(worldId) { Shell.main.selectWorld(worldId) }
         }
     }
-    SidebarSheetPlaceholder {
+    PlaceholderSheetLoader {
         title: Shell.texts.newWorld
         shown: Shell.main.showingCreateWorld && content.createWorldSheet === null
         onDismissed: Shell.main.showingCreateWorld = false

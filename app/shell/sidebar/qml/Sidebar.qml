@@ -394,22 +394,22 @@ Rectangle {
     }
 
     // The sheets whose screens are not built yet.
-    SidebarSheetPlaceholder {
+    PlaceholderSheetLoader {
         title: qsTr("New Scene")
         shown: root.sidebar.showingCreateSheet && root.createSceneSheet === null
         onDismissed: root.sidebar.showingCreateSheet = false
     }
-    SidebarSheetPlaceholder {
+    PlaceholderSheetLoader {
         title: qsTr("New World")
         shown: root.sidebar.showingCreateOrgSheet && root.createWorldSheet === null
         onDismissed: root.sidebar.showingCreateOrgSheet = false
     }
-    SidebarSheetPlaceholder {
+    PlaceholderSheetLoader {
         title: qsTr("Settings")
         shown: root.sidebar.showingOrgSettings && root.worldSettingsSheet === null
         onDismissed: root.sidebar.showingOrgSettings = false
     }
-    SidebarSheetPlaceholder {
+    PlaceholderSheetLoader {
         title: qsTr("Profile")
         shown: root.sidebar.showingProfile && root.profileSheet === null
         onDismissed: root.sidebar.showingProfile = false
@@ -432,7 +432,7 @@ Rectangle {
             function onDismissed() { Qt.callLater(() => root.sidebar.showingProfile = false) }
         }
     }
-    SidebarSheetPlaceholder {
+    PlaceholderSheetLoader {
         readonly property bool settingsHere: root.sidebar.settingsSceneId.length > 0 && root.sceneSettings === null
         readonly property bool copyHere: root.sidebar.copyingSceneId.length > 0 && root.worldPickerSheet === null
         readonly property bool moveHere: root.sidebar.movingSceneId.length > 0 && root.moveSceneSheet === null
