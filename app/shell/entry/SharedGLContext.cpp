@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QSemaphore>
 #include <QSurfaceFormat>
 #include <QThread>
 
@@ -24,6 +25,9 @@ namespace {
 
 QThread* maker = nullptr;
 QOpenGLContext* made = nullptr;
+// Released by the context's thread once it has loaded the window's plugins.
+QSemaphore pluginsLoaded;
+bool waitingForPlugins = false;
 
 // Runs in the QApplication's constructor once the platform is there, before the browser engine's
 // set-up, which then takes the shared context as made by its caller and leaves it alone.
@@ -44,11 +48,12 @@ constexpr const char* windowModules[] = {
     "QtQml/WorkerScript",     "QtQuick/Templates",           "QtQuick/Controls", "QtQuick/Controls/impl",
     "QtQuick/Controls/Basic", "QtQuick/Controls/Basic/impl", "QtQuick/Layouts"};
 
-// Loads the plugins of those modules, as the QML engine loads them at the window's first imports,
-// and keeps them: the engine's own loads then find them loaded and their instances made. The
-// dynamic loader loads one library at a time, and the GL driver's libraries hold it for tens of
-// milliseconds; loaded before that begins, the window's compile does not wait it out at its
-// first import of a plugin.
+// Loads the libraries of those modules' plugins, as the QML engine loads them at the window's first
+// imports, and keeps them: the engine's own loads then find them loaded. The dynamic loader loads
+// one library at a time, and the GL driver's libraries hold it for tens of milliseconds; loaded
+// before that begins, the window's compile does not wait it out at its first import of a plugin.
+// Run on the context's thread, before the driver: the plugin objects themselves are made by the
+// engine, on the window's thread.
 void loadWindowPlugins() {
     // Held for the rest of the run, as the engine holds its own loaders of them.
     static auto* loaded = new std::vector<std::unique_ptr<QPluginLoader>>;
@@ -69,7 +74,7 @@ void loadWindowPlugins() {
                 continue;
             auto plugin = std::make_unique<QPluginLoader>(
                 folder + QStringLiteral("/lib") + QString::fromUtf8(words[1]) + QStringLiteral(".so"));
-            if (plugin->instance())
+            if (plugin->load())
                 loaded->push_back(std::move(plugin));
         }
     }
@@ -92,10 +97,12 @@ void deferMaking() {
 void startMaking() {
     if (!made || maker || made->isValid())
         return;
-    loadWindowPlugins();
     made->setFormat(QSurfaceFormat::defaultFormat());
     QThread* home = QThread::currentThread();
     maker = QThread::create([context = made, home] {
+        // The window's plugins first, then the GL driver, whose libraries hold the dynamic loader.
+        loadWindowPlugins();
+        pluginsLoaded.release();
         // Loads the GL driver. A failure leaves a context that is not valid, as the engine's own
         // would be; the engine's pages then draw without it.
         context->create();
@@ -108,6 +115,14 @@ void startMaking() {
     maker->setObjectName(QStringLiteral("shared GL context"));
     made->moveToThread(maker);
     maker->start();
+    waitingForPlugins = true;
+}
+
+void waitForWindowPlugins() {
+    if (!waitingForPlugins)
+        return;
+    pluginsLoaded.acquire();
+    waitingForPlugins = false;
 }
 
 void waitUntilMade() {

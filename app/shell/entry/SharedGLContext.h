@@ -14,10 +14,13 @@ namespace sharedgl {
 // set-up (run as the application object is made) takes it as made.
 void deferMaking();
 // After the QApplication: the context is made on a thread of its own (nothing without
-// deferMaking()). The plugins of the Qt Quick modules the window's QML imports are loaded first,
-// here: the dynamic loader loads one library at a time, and the GL driver's hold it for tens of
+// deferMaking()). That thread loads the plugins of the Qt Quick modules the window's QML imports
+// first: the dynamic loader loads one library at a time, and the GL driver's hold it for tens of
 // milliseconds, which the window's compile would otherwise wait out.
 void startMaking();
+// Before the window's QML is compiled: waits until the thread startMaking() began has loaded those
+// plugins (its driver goes on loading). Nothing when none was begun, or a second time.
+void waitForWindowPlugins();
 // Before the first window and the first web view: waits until the context startMaking() began
 // is made. Nothing when none was begun or it is made already.
 void waitUntilMade();

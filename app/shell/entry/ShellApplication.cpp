@@ -75,15 +75,17 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
         m_instance->listen();
     }
 
+    drawWindowsWithoutDepthBuffer(); // before anything of Qt Quick's reads it
+    // Made by the one instance only: a start that hands its link over loads no GL driver. The
+    // driver is the longest piece of the way to the window: it begins before the services are made.
+    sharedgl::startMaking();
     m_services = options.services ? std::move(options.services) : std::make_unique<ShellServices>();
     // The sign-in restore comes before the window shows. It reads the keyring on a thread of its
     // own: begun here, that goes on while the GL driver loads and the window's QML compiles.
     auto servicesStarted = m_services->start();
     QQuickStyle::setStyle(u"Basic"_s);
-    drawWindowsWithoutDepthBuffer(); // before anything of Qt Quick's reads it
-    // Made by the one instance only: a start that hands its link over loads no GL driver.
-    sharedgl::startMaking();
     m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
+    sharedgl::waitForWindowPlugins();
     // The window's QML is compiled while the GL driver loads on a thread of its own; the load
     // below then takes the compiled window as it is.
     const QQmlComponent compiled(&m_engine, rootQml);
