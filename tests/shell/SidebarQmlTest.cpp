@@ -19,6 +19,23 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// Whether an item that `match` picks shows in the harness's window (it and all above it visible).
+bool showsIn(tarvik::testing::QmlHarness& qml, const std::function<bool(QQuickItem*)>& match) {
+    const std::function<bool(QQuickItem*)> shows = [&](QQuickItem* at) {
+        if (!at->isVisible() || at->opacity() <= 0)
+            return false;
+        if (match(at))
+            return true;
+        const auto children = at->childItems();
+        return std::any_of(children.begin(), children.end(), shows);
+    };
+    return shows(qml.window().contentItem());
+}
+
+bool hasText(QQuickItem* item, const QString& text) {
+    return item->property("text").toString() == text;
+}
+
 class SidebarQmlTest : public SidebarTest {
   protected:
     void SetUp() override {
@@ -88,8 +105,23 @@ TEST_F(SidebarQmlTest, PlaceholdersTheEmptyStateAndAGuestWorldDraw) {
     hold({worldNamed("w4", "Empty", 3)}, {}, false);
     show("w4"); // loading, nothing held: placeholders
     drawSidebar([] {});
+    tarvik::testing::QmlHarness qml(QSize(300, 700));
+    ASSERT_TRUE(qml.create(u"import QtQuick\nimport Tarvik.Shell\nSidebar { anchors.fill: parent }"_s,
+                           {{u"sidebar"_s, QVariant::fromValue(sidebar.get())}}))
+        << qml.errors().toStdString();
+    qml.settle();
+    const auto placeholderRows = [](QQuickItem* i) {
+        return QString::fromUtf8(i->metaObject()->className()).startsWith(u"SidebarSkeletonRow"_s);
+    };
+    const auto noScenes = [](QQuickItem* i) { return hasText(i, u"No Scenes"_s); };
+    EXPECT_TRUE(showsIn(qml, placeholderRows)) << "no placeholder rows while the world loads";
+    EXPECT_FALSE(showsIn(qml, noScenes));
     gate->open();
     EXPECT_TRUE(waitUntil([&] { return !sidebar->isLoading(); }));
+    qml.settle();
+    EXPECT_FALSE(showsIn(qml, placeholderRows)) << "the placeholder rows stayed";
+    EXPECT_TRUE(showsIn(qml, noScenes)) << "no empty state once the world has no scenes";
+    qml.destroyRoot();
     drawSidebar([] {}); // the empty state
     show("w2");
     drawSidebar([] {});
@@ -120,16 +152,9 @@ TEST_F(SidebarQmlTest, AStandInSheetOpensWhenAskedForAndCloses) {
                                   {{u"sidebar"_s, QVariant::fromValue(sidebar.get())}});
     ASSERT_TRUE(item) << qml.errors().toStdString();
     const auto standInShown = [&qml] {
-        const std::function<bool(QQuickItem*)> shows = [&](QQuickItem* at) {
-            if (at->isVisible() && at->opacity() > 0 &&
-                at->property("text").toString() ==
-                    u"This part of Tarvik is not available in this version yet."_s)
-                return true;
-            const auto children = at->childItems();
-            return std::any_of(children.begin(), children.end(),
-                               [&](QQuickItem* child) { return child->isVisible() && shows(child); });
-        };
-        return shows(qml.window().contentItem());
+        return showsIn(qml, [](QQuickItem* i) {
+            return hasText(i, u"This part of Tarvik is not available in this version yet."_s);
+        });
     };
     qml.settle();
     EXPECT_FALSE(standInShown());

@@ -12,51 +12,63 @@ Item {
     required property SidebarModel sidebar
     readonly property bool empty: view.sidebar.scenes.count === 0
 
-    Column {
-        visible: view.empty && view.sidebar.isLoading
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        Repeater {
-            model: 3
-            delegate: SidebarSkeletonRow { width: parent ? parent.width : 0 }
+    // The placeholder rows and the empty state, made while they show: a start from the cache has
+    // its scenes at once and shows neither.
+    Loader {
+        anchors.fill: parent
+        active: view.empty && view.sidebar.isLoading
+        sourceComponent: Item {
+            Column {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                Repeater {
+                    model: 3
+                    delegate: SidebarSkeletonRow { width: parent ? parent.width : 0 }
+                }
+            }
         }
     }
 
-    ColumnLayout {
-        visible: view.empty && !view.sidebar.isLoading
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 260)
-        spacing: 8
-        SymbolIcon {
-            Layout.alignment: Qt.AlignHCenter
-            name: "cube.transparent"
-            size: 32
-            color: TKPalette.textTertiary
-        }
-        Text {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: qsTr("No Scenes")
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
-            color: TKPalette.textPrimary
-        }
-        Text {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("Create your first scene to get started")
-            font.pixelSize: 13
-            color: TKPalette.textSecondary
-        }
-        KitButton {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 4
-            visible: !view.sidebar.isGuest
-            text: qsTr("Create Scene")
-            onClicked: view.sidebar.createScene()
+    Loader {
+        anchors.fill: parent
+        active: view.empty && !view.sidebar.isLoading
+        sourceComponent: Item {
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 32, 260)
+                spacing: 8
+                SymbolIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "cube.transparent"
+                    size: 32
+                    color: TKPalette.textTertiary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("No Scenes")
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    color: TKPalette.textPrimary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: qsTr("Create your first scene to get started")
+                    font.pixelSize: 13
+                    color: TKPalette.textSecondary
+                }
+                KitButton {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 4
+                    visible: !view.sidebar.isGuest
+                    text: qsTr("Create Scene")
+                    onClicked: view.sidebar.createScene()
+                }
+            }
         }
     }
 

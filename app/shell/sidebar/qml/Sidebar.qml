@@ -44,10 +44,12 @@ Rectangle {
         }
         function onFocusSearchRequested() { searchField.forceActiveFocus() }
         function onFlagsChanged() {
-            if (root.sidebar.showingOrgSwitcher && !switcher.opened)
-                switcher.open()
-            else if (!root.sidebar.showingOrgSwitcher && switcher.opened)
-                switcher.close()
+            if (root.sidebar.showingOrgSwitcher)
+                switcher.active = true
+            if (root.sidebar.showingOrgSwitcher && !switcher.item.opened)
+                switcher.item.open()
+            else if (!root.sidebar.showingOrgSwitcher && switcher.item && switcher.item.opened)
+                switcher.item.close()
         }
     }
 
@@ -111,10 +113,16 @@ Rectangle {
                 // What the margins, the profile button, the spacer and the plus button leave.
                 Layout.preferredWidth: Math.max(0, Math.min(implicitWidth,
                     root.width - 32 - 28 - 12 - 24 - (plus.visible ? 36 : 0)))
-                WorldSwitcher {
+                // Made the first time it opens, and kept after; over the button, which it drops
+                // from.
+                Loader {
                     id: switcher
-                    sidebar: root.sidebar
-                    y: worldButton.height + 6
+                    anchors.fill: parent
+                    active: false
+                    sourceComponent: WorldSwitcher {
+                        sidebar: root.sidebar
+                        y: worldButton.height + 6
+                    }
                 }
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 12 }
