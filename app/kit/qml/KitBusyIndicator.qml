@@ -39,10 +39,10 @@ BusyIndicator {
         running: control.running
         opacity: control.running ? 1 : 0
         // Read as each new value is written (the target is set first): a stop that does not fade
-        // takes its value at once, and ends a fade-in still under way.
+        // takes its value at once, and ends a fade-in still under way. The Behavior's own target,
+        // named without an id: an id under the deferred content item would have it made at once.
         Behavior on opacity {
-            id: fade
-            enabled: fade.targetValue > 0 || control.fadesOut
+            enabled: targetValue > 0 || control.fadesOut
             NumberAnimation { duration: 250 }
         }
     }
