@@ -2,14 +2,8 @@
 
 #include "GridGeometry.h"
 #include "RowRuns.h"
-#include "TileHeading.h"
 #include "WidgetGridModel.h"
 
-#include "widgets/common/WidgetLines.h"
-#include "widgets/common/WidgetPayload.h"
-#include "widgets/document/DocumentWidgetModel.h"
-#include "widgets/document/NoteTextsAhead.h"
-#include "widgets/text/LinesAhead.h"
 #include "widgets/web/WebEngineSetup.h"
 
 #include <QElapsedTimer>
@@ -36,8 +30,7 @@ QList<const WidgetGridWindowModel*>& liveWindows() {
 WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* parent)
     : QAbstractListModel(parent)
     , m_grid(grid)
-    , m_notesAhead(new widgets::NoteTextsAhead(this))
-    , m_linesAhead(new widgets::LinesAhead(this)) {
+    , m_textsAhead(this) {
     // Rows of the window follow their cells' changes one by one; which cells are in the window is
     // decided once the grid has applied a whole change (new cells, frames, band), not per row.
     connect(grid, &QAbstractItemModel::dataChanged, this, &WidgetGridWindowModel::sourceChanged);
@@ -48,8 +41,8 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
             refresh();
     });
     connect(grid, &QAbstractItemModel::modelReset, this, [this] {
-        m_notesAheadStale = true;
-        m_linesAhead->forgetAll();
+        m_textsAhead.markStale();
+        m_textsAhead.forgetAll();
         refresh();
     });
     m_aheadTimer.setSingleShot(true);
@@ -158,28 +151,7 @@ void WidgetGridWindowModel::clearWindow() {
 }
 
 void WidgetGridWindowModel::addRowsMeeting(double top, double bottom, std::vector<int>& out) const {
-    if (m_byTopPlacement != m_grid->placement() || m_byTop.size() != std::size_t(m_grid->rowCount())) {
-        m_byTopPlacement = m_grid->placement();
-        m_byTop.clear();
-        m_tallest = 0;
-        const int count = m_grid->rowCount();
-        m_byTop.reserve(static_cast<std::size_t>(count));
-        for (int row = 0; row < count; ++row) {
-            const Frame& f = m_grid->frameAt(row);
-            m_byTop.push_back({f.y, row});
-            m_tallest = std::max(m_tallest, f.height);
-        }
-        std::sort(m_byTop.begin(), m_byTop.end());
-    }
-    // A frame meets the range when its top is at most `bottom` and its bottom at least `top`, so its
-    // top is no further above `top` than the tallest frame (with a point to spare for rounding).
-    const auto first =
-        std::lower_bound(m_byTop.begin(), m_byTop.end(), std::pair<double, int>{top - m_tallest - 1, -1});
-    for (auto it = first; it != m_byTop.end() && it->first <= bottom; ++it) {
-        const Frame& f = m_grid->frameAt(it->second);
-        if (f.y + f.height >= top)
-            out.push_back(it->second);
-    }
+    m_frames.addRowsMeeting(*m_grid, top, bottom, out);
 }
 
 bool WidgetGridWindowModel::inWindow(int gridRow) const {
@@ -430,7 +402,8 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     }
     if (pendingCount() != pendingBefore)
         Q_EMIT pendingCountChanged();
-    layOutAhead();
+    if (m_hasNear)
+        m_textsAhead.layOut(*m_grid, m_frames, m_nearTop, m_nearBottom, m_leadWay);
     awaitRest();
 }
 
@@ -531,83 +504,6 @@ bool WidgetGridWindowModel::stockAhead(const QElapsedTimer& clock, qint64 budget
     }
     worked(made);
     return more;
-}
-
-// The tiles of the screens past the visible part in the way the window goes (down before the first
-// scroll), nearest first: their notes' texts and their one-line texts (the placeholder's name, the
-// heading's title and subtitle, the widget view's own, and its wrapped texts of one line) are laid
-// out on workers, so a step that shows a tile for the first time finds them laid out. (Those the
-// visible part shows are laid out as they show.)
-void WidgetGridWindowModel::layOutAhead() {
-    if (!m_hasNear || !(m_grid->width() > 0))
-        return;
-    const int count = m_grid->rowCount();
-    const int way = m_leadWay < 0 ? -1 : 1;
-    if (!m_notesAheadStale && m_notesAheadTop == m_nearTop && m_notesAheadBottom == m_nearBottom &&
-        m_notesAheadWay == way && m_notesAheadRows == count)
-        return;
-    m_notesAheadStale = false;
-    m_notesAheadTop = m_nearTop;
-    m_notesAheadBottom = m_nearBottom;
-    m_notesAheadWay = way;
-    m_notesAheadRows = count;
-    const double reach = kNotesAheadScreens * std::max(0.0, m_nearBottom - m_nearTop);
-    // Only tiles that meet the reach past the visible part can be ahead.
-    std::vector<int> rows;
-    if (way > 0)
-        addRowsMeeting(m_nearBottom, m_nearBottom + reach, rows);
-    else
-        addRowsMeeting(m_nearTop - reach, m_nearTop, rows);
-    std::sort(rows.begin(), rows.end());
-    QList<std::pair<double, int>> notes;
-    QList<std::pair<double, int>> tiles;
-    for (const int row : rows) {
-        const Frame& f = m_grid->frameAt(row);
-        // How far past the visible part the tile starts; one within it or behind it is shown already.
-        const double past = way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
-        const bool shownOrBehind = way > 0 ? f.y + f.height <= m_nearBottom : f.y >= m_nearTop;
-        if (past > reach || shownOrBehind)
-            continue;
-        const model::Asset& asset = m_grid->assetAt(row);
-        if (asset.type && widgets::isNoteType(*asset.type))
-            notes.append({past, row});
-        tiles.append({past, row});
-    }
-    const auto nearest = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort(notes.begin(), notes.end(), nearest);
-    std::stable_sort(tiles.begin(), tiles.end(), nearest);
-    // The family is the one the headings were given: until one is, no line is laid out ahead.
-    if (const QString& family = TileHeading::familyTold(); !family.isEmpty()) {
-        if (family != m_linesAheadFamily) {
-            m_linesAheadFamily = family;
-            m_linesAhead->forgetAll();
-        }
-        const widgets::LineFontRecipe placeholderFont{family, 13, QFont::Medium};
-        QStringList ids;
-        ids.reserve(tiles.size());
-        for (const auto& [distance, row] : std::as_const(tiles))
-            ids.append(m_grid->idAt(row));
-        // Only the tiles not asked for before are read.
-        m_linesAhead->want(ids, [&](qsizetype i) {
-            const int row = tiles[i].second;
-            const model::Asset& asset = m_grid->assetAt(row);
-            // The placeholder shows the cell's name until the tile is made (GridTilePlaceholder).
-            QList<widgets::LinesAhead::Line> lines{{asset.name, placeholderFont}};
-            const ContentTileLook& look = m_grid->contentLookAt(row);
-            if (!look.headerHidden)
-                lines.append(TileHeading::linesOf(asset, look.showsSubtitle, family));
-            if (asset.widgetData)
-                lines.append(widgets::widgetViewLines(*asset.widgetData, family,
-                                                      {widgets::widgetSize(m_grid->sizeAt(row)),
-                                                       look.maxVisibleTableRows, look.maxVisiblePlanSteps}));
-            return lines;
-        });
-    }
-    QList<widgets::NoteTextsAhead::Cell> cells;
-    cells.reserve(notes.size());
-    for (const auto& [distance, row] : std::as_const(notes))
-        cells.append({m_grid->handleAt(row), m_grid->sizeAt(row)});
-    m_notesAhead->want(cells);
 }
 
 // For tiles of `ids` (entering the visible part), rows of tiles of the same key in the window away
@@ -787,7 +683,7 @@ void WidgetGridWindowModel::reindex() {
 
 void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModelIndex& last,
                                           const QList<int>& roles) {
-    m_notesAheadStale = true;
+    m_textsAhead.markStale();
     if (!m_grid)
         return;
     // A cell that changed (not only its frame or its label) is read again when next laid out ahead.
@@ -800,7 +696,7 @@ void WidgetGridWindowModel::sourceChanged(const QModelIndex& first, const QModel
         });
     if (cellChanged)
         for (int row = first.row(); row <= last.row(); ++row)
-            m_linesAhead->forget(m_grid->idAt(row));
+            m_textsAhead.forget(m_grid->idAt(row));
     if (m_ids.isEmpty())
         return;
     std::vector<int> mine;

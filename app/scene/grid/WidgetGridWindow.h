@@ -1,5 +1,8 @@
 #pragma once
 
+#include "GridFrameIndex.h"
+#include "GridTextsAhead.h"
+
 #include <QAbstractListModel>
 #include <QElapsedTimer>
 #include <QList>
@@ -15,11 +18,6 @@
 #include <limits>
 #include <utility>
 #include <vector>
-
-namespace tarvik::widgets {
-class NoteTextsAhead;
-class LinesAhead;
-} // namespace tarvik::widgets
 
 namespace tarvik::scene::grid {
 
@@ -66,8 +64,6 @@ class WidgetGridWindowModel : public QAbstractListModel {
     static constexpr qint64 kAheadSliceMs = 4;
     // How long the view stays still before the tiles away from the visible part get their rows.
     static constexpr int kIdleMs = 32;
-    // How many screens past the visible part the tiles' texts (notes, one-line texts) are laid out ahead.
-    static constexpr double kNotesAheadScreens = 3;
     // Rows kept ahead for the kinds of tile coming up: as many rows of each key as the fullest screen
     // of the next kStockScreens in the way the window goes holds tiles of it. Rows short of that are
     // made for those tiles, nearest first, up to kStockRowsPerStep at a scroll and for no longer than
@@ -162,7 +158,6 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void sourceChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
     // Tells the change of `roles` (all for none) of `rows` (distinct), in runs of neighbours.
     void tellRows(std::vector<int>& rows, const QList<int>& roles);
-    void layOutAhead();
     void worked(qsizetype rows);
     void awaitRest();
     void rest();
@@ -180,11 +175,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     int m_leadWay = 0;
     double m_leadTop = 0;
     double m_leadBottom = 0;
-    // The grid's rows by the tops of their frames, and its tallest frame, as of its placement
-    // m_byTopPlacement.
-    mutable std::vector<std::pair<double, int>> m_byTop;
-    mutable double m_tallest = 0;
-    mutable std::uint64_t m_byTopPlacement = 0;
+    // The grid's rows by the tops of their frames.
+    mutable GridFrameIndex m_frames;
     QStringList m_ids;
     QHash<QString, int> m_rowById;
     // The cells whose tiles are in the window or the screen past it, and those of that screen.
@@ -200,16 +192,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     int m_rowsSinceRest = 0;
     bool m_madeAfresh = false;
     bool m_filling = false;
-    // The notes laid out ahead, and the visible part, way and cells they were asked for with (a
-    // change of cells makes them stale).
-    widgets::NoteTextsAhead* m_notesAhead;
-    widgets::LinesAhead* m_linesAhead;
-    QString m_linesAheadFamily; // the family the lines ahead were asked for in
-    double m_notesAheadTop = 0;
-    double m_notesAheadBottom = -1;
-    int m_notesAheadWay = 0;
-    int m_notesAheadRows = -1;
-    bool m_notesAheadStale = true;
+    // The texts of the tiles coming up, laid out ahead.
+    GridTextsAhead m_textsAhead;
 };
 
 } // namespace tarvik::scene::grid
