@@ -98,6 +98,25 @@ int settingOr(const char* name, int fallback) {
     return ok && value > 0 ? value : fallback;
 }
 
+// The lines of the program's standard error (`path`) that begin with `words`' first words, as
+// numbers: each of `count` words in all.
+std::vector<std::vector<double>> linesIn(const QString& path, const QList<QByteArray>& words,
+                                         qsizetype count) {
+    std::vector<std::vector<double>> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != count || parts.mid(0, words.size()) != words)
+            continue;
+        std::vector<double>& numbers = out.emplace_back();
+        for (qsizetype i = words.size(); i < count; ++i)
+            numbers.push_back(parts[i].toDouble());
+    }
+    return out;
+}
+
 // One frame's steps, in monotonic ms.
 struct Frame {
     double request = 0, polished = 0; // 0: the frame came without an update request
@@ -111,15 +130,8 @@ struct Frame {
 // The frames in the program's standard error (`path`) swapped from `from` to `to`.
 std::vector<Frame> framesIn(const QString& path, double from, double to) {
     std::vector<Frame> out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() != 8 || words[0] != "tarvik-frame")
-            continue;
-        Frame f{words[1].toDouble(), words[2].toDouble(), words[3].toDouble(), words[4].toDouble(),
-                words[5].toDouble(), words[6].toDouble(), words[7].toDouble()};
+    for (const std::vector<double>& n : linesIn(path, {"tarvik-frame"}, 8)) {
+        const Frame f{n[0], n[1], n[2], n[3], n[4], n[5], n[6]};
         if (f.swapped >= from && f.swapped <= to)
             out.push_back(f);
     }
@@ -134,14 +146,8 @@ struct Input {
 // The wheel events in the program's standard error delivered from `from` to `to`.
 std::vector<Input> inputsIn(const QString& path, double from, double to) {
     std::vector<Input> out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() != 4 || words[0] != "tarvik-input" || words[1] != "wheel")
-            continue;
-        const Input in{words[2].toDouble(), words[3].toDouble()};
+    for (const std::vector<double>& n : linesIn(path, {"tarvik-input", "wheel"}, 4)) {
+        const Input in{n[0], n[1]};
         if (in.delivered >= from && in.delivered <= to)
             out.push_back(in);
     }
