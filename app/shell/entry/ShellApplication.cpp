@@ -147,7 +147,10 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     // keep running until Quit. Without a tray, closing the window quits.
     QObject::connect(m_tray.get(), &TrayPanel::installedChanged, m_tray.get(),
                      [this] { QGuiApplication::setQuitOnLastWindowClosed(!m_tray->hasIcon()); });
-    QTimer::singleShot(0, m_tray.get(), [this] { m_tray->install(); });
+    // The icon goes into the tray once the window's first frame is on screen: asking the desktop
+    // for its tray and drawing the icon are no part of that frame.
+    QObject::connect(m_firstFrame.get(), &FirstFrame::shownChanged, m_tray.get(),
+                     [this] { m_tray->install(); });
     if (!link.isEmpty()) {
         // After start-up: the window and its views exist when the link is routed.
         QTimer::singleShot(0, m_links.get(), [this, link] { m_links->handleIncomingURL(link); });
