@@ -518,7 +518,7 @@ AnyCodableMap::AnyCodableMap(const AnyCodableMap& other)
     : m_entries(other.m_entries)
     , m_size(other.m_size)
     , m_packed(other.m_packed) {
-    // A copy of a map whose entries are made shares them.
+    // A copy of a map whose entries are made shares them: packedMade with its entries in m_entries.
     if (!m_entries)
         if (const auto* made = other.m_unpacked.load(std::memory_order_acquire))
             m_entries = made->m_entries;
@@ -557,6 +557,7 @@ AnyCodableMap::~AnyCodableMap() {
 
 // Changes the map: nothing reads it meanwhile.
 void AnyCodableMap::dropPacked() noexcept {
+    // What stays is the entries form, or empty.
     m_packed = QByteArray();
     if (const auto* made = m_unpacked.load(std::memory_order_relaxed)) {
         m_unpacked.store(nullptr, std::memory_order_relaxed);
@@ -575,10 +576,23 @@ AnyCodableMap AnyCodableMap::unpacked() const {
         .map;
 }
 
+AnyCodableMap::Form AnyCodableMap::form() const {
+    if (!isPacked())
+        return m_entries ? Form::entries : Form::empty;
+    return m_entries || m_unpacked.load(std::memory_order_acquire) ? Form::packedMade : Form::packed;
+}
+
 const AnyCodableMap* AnyCodableMap::withEntriesMade() const {
-    if (m_entries || m_packed.isNull())
+    switch (form()) {
+    case Form::empty:
+    case Form::entries:
         return this;
-    return m_unpacked.load(std::memory_order_acquire);
+    case Form::packed:
+        return nullptr;
+    case Form::packedMade:
+        return m_entries ? this : m_unpacked.load(std::memory_order_acquire);
+    }
+    return nullptr;
 }
 
 const AnyCodableMap::Entry* AnyCodableMap::entries() const {
@@ -647,7 +661,9 @@ void AnyCodableMap::erase(const QString& key) {
 
 AnyCodableMap AnyCodableMap::decode(const ValueReader& v) {
     const KeyedReader object = v.object();
-    // Read from the bytes, a map that gives each name once is kept as them.
+    // Read from the bytes, a map that gives each name once is kept as them: packedBytes gives none for
+    // a map that gives a name twice (as its text, a byte order mark at its start aside), so here the
+    // member count is the map's exact size.
     if (const std::size_t members = object.sizeHint(); members > 0)
         if (auto packed = v.packedBytes()) {
             AnyCodableMap map;
@@ -699,8 +715,7 @@ bool operator==(const AnyCodableMap& a, const AnyCodableMap& b) {
         return false;
     // The same bytes are the same map; other bytes may still be an equal one (members in another
     // order).
-    if (a.m_packed.isNull() && b.m_packed.isNull() ? a.m_entries == b.m_entries
-                                                   : !a.m_packed.isNull() && a.m_packed == b.m_packed)
+    if (a.isPacked() || b.isPacked() ? a.isPacked() && a.m_packed == b.m_packed : a.m_entries == b.m_entries)
         return true;
     std::optional<AnyCodableMap> madeA;
     std::optional<AnyCodableMap> madeB;

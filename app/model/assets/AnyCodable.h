@@ -152,13 +152,25 @@ class AnyCodableMap {
     AnyCodableMap unpacked() const;
     void dropPacked() noexcept;
 
+    // The four forms a map takes, told by which of m_entries, m_packed and m_unpacked it holds:
+    //   empty       none of them
+    //   entries     m_entries alone: made, or read from a parsed document, or edited
+    //   packed      m_packed alone: read from the bytes, its entries not made yet
+    //   packedMade  m_packed, with its entries made: owned in m_unpacked, made by this copy when first
+    //               asked for, or shared in m_entries by a copy taken of a map that had made them
+    // Only the packed form changes under a const use, to packedMade, once (see entries()); an edit
+    // makes any form entries, or empty.
+    enum class Form { empty, entries, packed, packedMade };
+    Form form() const;
+    bool isPacked() const { return !m_packed.isNull(); }
+
     // The entries in key order, each key once, in one block with the count of those who share it
-    // (the block may hold more entries than the map, left empty); null for a map without entries, and
-    // for a packed map until a copy shares the entries its original made.
+    // (the block may hold more entries than the map, left empty).
     std::shared_ptr<const Entry[]> m_entries;
+    // The number of entries. Of a packed map, the number of its members: exact, since bytes are packed
+    // only of a map that gives each name once (see decode), so that each member is one entry.
     std::size_t m_size = 0;
-    // A map read from the bytes: its compact JSON (null for a map made otherwise or edited since), and
-    // the map with its entries made of it when they are first asked for, owned by this copy.
+    // A map read from the bytes: its compact JSON, and the map with its entries made of it.
     QByteArray m_packed;
     mutable std::atomic<const AnyCodableMap*> m_unpacked{nullptr};
 };
