@@ -371,7 +371,8 @@ void printRatios(const std::map<std::string, double>& times, const std::map<std:
 // once into a string, and each line it is sent ("7") asks for that many parses, answered by their
 // times in milliseconds on one line. It runs as Node normally runs, on every processor of the
 // machine, whatever this program is pinned to: its collector's helper threads would otherwise share
-// the one core with the parse they work for.
+// the one core with the parse they work for. Node is whichever the machine runs as `node`: its
+// version, the first line it writes, stands beside its times.
 class NodeParse {
   public:
     explicit NodeParse(const std::string& bytes) {
@@ -385,6 +386,7 @@ class NodeParse {
         if (!written)
             return;
         static const char* const kScript =
+            "console.log(process.version);"
             "const text = require('fs').readFileSync(process.argv[1], 'utf8');"
             "JSON.parse(text);"
             "require('readline').createInterface({input: process.stdin}).on('line', (line) => {"
@@ -429,6 +431,8 @@ class NodeParse {
         close(fromChild[1]);
         m_to = fdopen(toChild[1], "w");
         m_from = fdopen(fromChild[0], "r");
+        if (m_from)
+            m_version = readLine();
     }
     ~NodeParse() {
         if (m_to)
@@ -443,16 +447,16 @@ class NodeParse {
     NodeParse(const NodeParse&) = delete;
     NodeParse& operator=(const NodeParse&) = delete;
 
+    // The version of the Node measured ("v20.20.2"), as it answered first; empty when none answered.
+    const std::string& version() const { return m_version; }
+
     // The times of `count` parses in milliseconds; none when Node is not there or failed.
     std::vector<double> parse(int count) {
         if (!m_to || !m_from)
             return {};
         std::fprintf(m_to, "%d\n", count);
         std::fflush(m_to);
-        std::string line;
-        for (int c = std::fgetc(m_from); c != EOF && c != '\n'; c = std::fgetc(m_from))
-            line.push_back(static_cast<char>(c));
-        std::istringstream in(line);
+        std::istringstream in(readLine());
         std::vector<double> times;
         for (double t = 0; in >> t;)
             times.push_back(t);
@@ -466,6 +470,14 @@ class NodeParse {
     }
 
   private:
+    std::string readLine() {
+        std::string line;
+        for (int c = std::fgetc(m_from); c != EOF && c != '\n'; c = std::fgetc(m_from))
+            line.push_back(static_cast<char>(c));
+        return line;
+    }
+
+    std::string m_version;
     std::string m_path;
     pid_t m_child = -1;
     std::FILE* m_to = nullptr;
@@ -574,7 +586,7 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
     line("Boost.JSON parse and free", boost);
     line("simdjson DOM parse", simd);
     if (nodeThere)
-        line("Node JSON.parse", nodeParse);
+        line(("Node " + node.version() + " JSON.parse").c_str(), nodeParse);
     else
         std::printf("  Node JSON.parse              not measured: no node to run, or it failed\n");
     const auto ratios = [&](Kind of, Kind to) {
