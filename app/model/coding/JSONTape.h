@@ -13,7 +13,7 @@
 
 #include "FunctionRef.h"
 #include "LongList.h"
-#include "QtArrayInternals.h"
+#include "TapeTexts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -129,15 +129,10 @@ class JSONTape {
         return from;
     }
 
-    // A text of the tape's (a value or a member name) as a QString. When the tape shares texts, a short
-    // text the document repeats is made once and its copies share it: the ids, kinds, icons and colours
-    // every record of a scene repeats then take one block instead of one each. The other texts of such a
-    // tape, but long ones, are made one after another in blocks of a few pages that the texts of a
-    // block share (see packedText).
+    // A text of the tape's (a value or a member name) as a QString, made as TapeTexts makes texts: shared
+    // and packed when the tape shares texts.
     QString textValue(std::string_view utf8) const;
-    // The bytes of `parts` one after another, followed by a zero as a QByteArray's own are: for a record
-    // that keeps its texts as bytes (see TextPack). Packed in blocks of their own as packedText packs
-    // texts, where the tape shares texts and they are no longer than its limit.
+    // The bytes of `parts` one after another, as TapeTexts::packedUtf8 makes them.
     QByteArray packedUtf8(std::span<const std::optional<std::string_view>> parts) const;
 
     // A list or a map written as compact JSON, in the form AnyCodable holds (numbers normalised: whole
@@ -167,45 +162,14 @@ class JSONTape {
     std::size_t countByWalking(const std::uint64_t* w) const;
     boost::json::value longListJSON(std::size_t depthLeft) const;
 
-    // A slot of the table of shared texts: the text made last that met its twin there, its bytes
-    // kept beside it so that a look needs no other memory, and the hash of the last other text met
-    // there, which is made shared when it comes again.
-    struct SharedText {
-        static constexpr std::size_t kLimit = 32; // bytes
-        std::uint64_t hash = 0;
-        std::uint64_t candidate = 0;
-        QString text;
-        std::uint8_t size = 0;
-        char bytes[kLimit];
-    };
-    static constexpr std::size_t kSharedTextSlots = 1024; // a power of two
-
-    // Texts up to this many bytes are packed; longer ones take a block of their own.
-    static constexpr std::size_t kPackedTextLimit = 512;
-    // UTF-16 units a block of packed texts holds, its header aside: a block of 16 KiB from the heap.
-    // Each block is a large request, for which the allocator first sorts the small blocks freed since
-    // the last one: blocks of four pages cost a quarter of the requests blocks of one page did, and a
-    // text that outlives its record keeps no more than a few pages.
-    static constexpr qsizetype kPackedBlockUnits = 8184;
-    static constexpr qsizetype kPackedBlockBytes = 2 * kPackedBlockUnits; // for packedUtf8
-
-    // The text in the block being filled, each text followed by a terminating zero as a QString's own
-    // are: the block's texts share it as copies of one text do, and it goes with the last of them.
-    // Thousands of records' texts then take a few blocks from the heap instead of one each, and none
-    // of the room a block of each text's own costs. A text that outlives its record keeps its block.
-    QString packedText(std::string_view utf8) const;
-
     // The offset of the first text of the words from `w` on, looking no further than a few words;
     // none when no text is that close.
     std::optional<std::size_t> textOffsetFrom(const std::uint64_t* w) const;
 
-    // What the tape makes as it is read, shared with the tapes of its long list's elements: the table
-    // of shared texts (null when not sharing), the block of packed texts being filled (the tape holds
-    // one share of it) and the units used, the same for packedUtf8, and the Boost.JSON copies.
+    // What the tape makes as it is read, shared with the tapes of its long list's elements: its texts,
+    // and the Boost.JSON copies.
     struct Made {
-        std::unique_ptr<SharedText[]> sharedTexts;
-        TextBlock packed;
-        BytesBlock packedBytes;
+        TapeTexts texts;
         std::vector<std::unique_ptr<boost::json::value>> copies;
         std::unique_ptr<char[]> json; // packedJSON's bytes as they are written
         std::size_t jsonCapacity = 0;
@@ -225,15 +189,6 @@ class JSONTape {
     std::unique_ptr<List> m_list;              // null but for a document read in slices
     const std::uint64_t* m_longList = nullptr; // the word that stands for it
 };
-
-// The UTF-16 units of UTF-8 bytes as QString::fromUtf8 makes them, written at `units`, which has room
-// for as many units as there are bytes: how many it wrote, or none for bytes the general decoder reads
-// its own way (bytes that are not well-formed, a byte order mark at the start).
-std::optional<std::size_t> widenUtf8(std::string_view utf8, char16_t* units);
-
-// The text of UTF-8 bytes as QString::fromUtf8 makes it, in one pass, holding no more room than its
-// characters need (less than the bytes' length past ASCII) but for a few units.
-QString textOfUtf8(std::string_view utf8);
 
 // Parses the bytes into a tape, nested at most `maxDepth` deep, and hands it to `read`; false, with
 // nothing read, when the parser refuses them. Bytes followed by kReadPadding allocated bytes
