@@ -68,7 +68,7 @@ struct MainStoreFixture {
         return store.currentScene() ? std::optional<QString>(store.currentScene()->id) : std::nullopt;
     }
     std::optional<navigation::PersistedRouteState> saved() { return navigation.persistedRoute(); }
-    void select(const char* scene) { main.setSelectedScene(store.scene(QString::fromUtf8(scene))); }
+    void select(const char* scene) { main.setSelectedSceneId(QString::fromUtf8(scene)); }
     // Runs one resolution to its end, as the routes-requested handler does.
     std::optional<ResolvedRoute> resolve(std::vector<Route> routes) {
         std::optional<ResolvedRoute> out;
@@ -297,7 +297,7 @@ TEST(MainSelectionTest, NoWorldFlagWaitsForTheLoad) {
     // A created world is selected, with the first scene once its list arrives.
     f.store.mergeScenes({world("N")}, {}, std::nullopt, false);
     f.store.bumpRevision();
-    f.main.selectCreatedWorld(*f.store.scene(u"N"_s));
+    f.main.selectCreatedWorld(u"N"_s);
     EXPECT_EQ(f.worldId(), u"N"_s);
     EXPECT_FALSE(f.main.accountHasNoWorld());
 }
@@ -317,7 +317,7 @@ TEST(MainSelectionTest, FocusModeAndDeselectingBringTheSidebarBack) {
     f.main.setColumnVisibility(Columns::doubleColumn);
     f.main.setColumnVisibility(Columns::detailOnly); // hiding never overwrites the previous value
     EXPECT_EQ(f.main.previousNonDetailVisibility(), Columns::doubleColumn);
-    f.main.setSelectedScene(std::nullopt);
+    f.main.setSelectedSceneId(std::nullopt);
     EXPECT_EQ(f.main.columnVisibility(), Columns::doubleColumn);
 }
 
@@ -415,8 +415,8 @@ TEST(MainSelectionTest, ResolvingRoutesAgainstTheStore) {
             continue;
         }
         ASSERT_TRUE(resolved);
-        EXPECT_EQ(resolved->organization.id, *c.world);
-        EXPECT_EQ(resolved->scene ? std::optional<QString>(resolved->scene->id) : std::nullopt, c.scene);
+        EXPECT_EQ(resolved->worldId, *c.world);
+        EXPECT_EQ(resolved->sceneId, c.scene);
         EXPECT_EQ(resolved->allRoutes, c.routes);
         EXPECT_EQ(f.storeWorld(), c.world);
         EXPECT_EQ(f.storeScene(), c.scene);
@@ -431,11 +431,9 @@ TEST(MainSelectionTest, ResolvingRoutesAgainstTheStore) {
 TEST(MainSelectionTest, ApplyingAResolvedRouteInTheSplitLayout) {
     MainStoreFixture f;
     f.main.viewShown();
-    const auto B = *f.store.scene(u"B"_s);
-    const auto b2 = *f.store.scene(u"b2"_s);
     const auto savedBefore = f.saved();
 
-    f.main.applyResolvedRoute({B, b2, Route::jobDetail(u"b2"_s, u"J"_s)});
+    f.main.applyResolvedRoute({u"B"_s, u"b2"_s, Route::jobDetail(u"b2"_s, u"J"_s), {}});
     EXPECT_EQ(f.worldId(), u"B"_s);
     EXPECT_EQ(f.sceneId(), u"b2"_s);
     EXPECT_TRUE(f.main.splitDetailPath().empty());
@@ -445,15 +443,14 @@ TEST(MainSelectionTest, ApplyingAResolvedRouteInTheSplitLayout) {
     EXPECT_EQ(f.log->matching(u"[Dock] deep link → dock job J"_s).size(), 1u);
 
     // World only: its first scene; a dock request still pending is dropped.
-    const auto A = *f.store.scene(u"A"_s);
-    f.main.applyResolvedRoute({A, std::nullopt, std::nullopt});
+    f.main.applyResolvedRoute({u"A"_s, std::nullopt, std::nullopt, {}});
     EXPECT_EQ(f.sceneId(), u"a1"_s);
     EXPECT_FALSE(f.navigation.pendingDockedJob());
 
     // A scheduled job is pushed over the scene page and marked as that scene's; a pending dock
     // request stays.
     f.navigation.setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{u"a1"_s, u"new"_s});
-    f.main.applyResolvedRoute({B, b2, Route::scheduledJobDetail(u"b2"_s, u"K"_s)});
+    f.main.applyResolvedRoute({u"B"_s, u"b2"_s, Route::scheduledJobDetail(u"b2"_s, u"K"_s), {}});
     EXPECT_EQ(f.main.splitDetailPath(), std::vector<Route>{Route::scheduledJobDetail(u"b2"_s, u"K"_s)});
     EXPECT_EQ(f.main.splitDetailPathSceneId(), u"b2"_s);
     EXPECT_TRUE(f.navigation.pendingDockedJob());
@@ -483,9 +480,8 @@ TEST(MainSelectionTest, CompactLayoutRebuildsTheStackAndPoppingDeselects) {
     f.main.viewShown();
     EXPECT_EQ(f.worldId(), u"A"_s);
 
-    const auto A = *f.store.scene(u"A"_s);
     f.main.setCompactPath({Route::sceneDetail(u"a1"_s), Route::sceneDetail(u"a2"_s)});
-    f.main.applyResolvedRoute({A, f.store.scene(u"c2"_s), Route::jobDetail(u"c2"_s, u"J"_s)});
+    f.main.applyResolvedRoute({u"A"_s, u"c2"_s, Route::jobDetail(u"c2"_s, u"J"_s), {}});
     EXPECT_EQ(f.sceneId(), u"c2"_s);
     EXPECT_EQ(f.main.compactPath(),
               (std::vector<Route>{Route::sceneDetail(u"c1"_s), Route::sceneDetail(u"c2"_s),
@@ -493,7 +489,7 @@ TEST(MainSelectionTest, CompactLayoutRebuildsTheStackAndPoppingDeselects) {
     EXPECT_FALSE(f.navigation.pendingDockedJob());
 
     // A job whose scene was not found: nothing selected, only the job on the stack.
-    f.main.applyResolvedRoute({A, std::nullopt, Route::jobDetail(u"x"_s, u"J"_s)});
+    f.main.applyResolvedRoute({u"A"_s, std::nullopt, Route::jobDetail(u"x"_s, u"J"_s), {}});
     EXPECT_FALSE(f.main.selectedSceneId());
     EXPECT_EQ(f.main.compactPath(), std::vector<Route>{Route::jobDetail(u"x"_s, u"J"_s)});
 
@@ -562,8 +558,7 @@ TEST(MainSelectionTest, LayoutFollowsTheWindowWidthAndKeepsWhatIsOpen) {
     f.store.bumpRevision();
     f.navigation.setWindowWidth(1200);
     f.main.viewShown();
-    const auto A = *f.store.scene(u"A"_s);
-    f.main.applyResolvedRoute({A, f.store.scene(u"c1"_s), Route::scheduledJobDetail(u"c1"_s, u"S"_s)});
+    f.main.applyResolvedRoute({u"A"_s, u"c1"_s, Route::scheduledJobDetail(u"c1"_s, u"S"_s), {}});
     f.navigation.setDockedJobId(u"J"_s);
     QSignalSpy compactSignal(&f.main, &MainViewModel::compactChanged);
 

@@ -35,12 +35,12 @@ struct RecordingHost final : SidebarHost {
     std::vector<QString> detailPaths; // the scene of each path the sidebar set
     SidebarModel* sidebar = nullptr;
 
-    void selectWorld(const model::TKScene& world) override {
-        worldId = world.id;
+    void selectWorld(const QString& world) override {
+        worldId = world;
         push();
     }
-    void selectScene(const std::optional<model::TKScene>& scene) override {
-        sceneId = scene ? std::optional<QString>(scene->id) : std::nullopt;
+    void selectScene(const std::optional<QString>& scene) override {
+        sceneId = scene;
         push();
     }
     bool usesNavigationLinks() const override { return links; }

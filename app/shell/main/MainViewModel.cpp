@@ -28,6 +28,18 @@ std::optional<QString> idOf(const std::optional<model::TKScene>& scene) {
     return scene ? std::optional<QString>(scene->id) : std::nullopt;
 }
 
+std::optional<QString> idOf(const std::optional<MainViewModel::SceneSelection>& scene) {
+    return scene ? std::optional<QString>(scene->id) : std::nullopt;
+}
+
+// The selection of a scene the store gave.
+std::optional<MainViewModel::SceneSelection> selectionOf(const std::optional<model::TKScene>& scene) {
+    if (!scene) {
+        return std::nullopt;
+    }
+    return MainViewModel::SceneSelection{scene->id, scene->worldId()};
+}
+
 // Runs `body` with the flag raised, lowering it again afterwards.
 template <class F> void whileRaised(bool& flag, F&& body) {
     const bool before = flag;
@@ -155,8 +167,8 @@ void MainViewModel::activeAccountChanged() {
 }
 
 QCoro::Task<void> MainViewModel::launchWork() {
-    if (!m_storedOrgId && m_org) {
-        m_navigation.appDefaults().setText(selectedOrgIdKey, m_org->id);
+    if (!m_storedOrgId && m_worldId) {
+        m_navigation.appDefaults().setText(selectedOrgIdKey, *m_worldId);
     }
     if (m_hooks.startStream) {
         m_hooks.startStream();
@@ -169,23 +181,23 @@ QCoro::Task<void> MainViewModel::launchWork() {
 void MainViewModel::restoreSelection() {
     const auto routes = m_navigation.restoredLaunchRoutes();
     if (!routes) {
-        m_org = initialWorld(m_navigation.appDefaults().text(selectedOrgIdKey));
-        m_scene = firstScene(m_org);
-        m_store->setCurrentOrganization(m_org);
+        m_worldId = initialWorld(m_navigation.appDefaults().text(selectedOrgIdKey));
+        m_scene = selectionOf(firstScene(m_worldId));
+        m_store->setCurrentOrganization(held(m_worldId));
         return;
     }
     const navigation::NavigationCoordinator::RouteSummary summary =
         navigation::NavigationCoordinator::routeSummary(*routes);
-    const std::optional<model::TKScene> world = initialWorld(summary.organizationId);
+    const std::optional<QString> world = initialWorld(summary.organizationId);
     std::optional<model::TKScene> restored;
     std::optional<Route> jobRoute = summary.jobRoute;
-    if (summary.organizationId && (!world || world->id != *summary.organizationId)) {
+    if (summary.organizationId && world != summary.organizationId) {
         jobRoute.reset(); // the stored world is gone: so are its scene and job
     } else {
         restored = knownChildScene(summary.sceneId, *m_store);
     }
-    m_org = world;
-    m_scene = restored ? restored : firstScene(world);
+    m_worldId = world;
+    m_scene = selectionOf(restored ? restored : firstScene(world));
     if (jobRoute && jobRoute->kind == RouteCase::jobDetail) {
         if (!m_navigation.hasRestoredLaunchDock()) {
             m_navigation.setHasRestoredLaunchDock(true);
@@ -196,7 +208,7 @@ void MainViewModel::restoreSelection() {
     } else if (jobRoute) {
         m_splitDetailPath.push_back(*jobRoute);
     }
-    m_store->setCurrentOrganization(world);
+    m_store->setCurrentOrganization(held(world));
     m_store->setCurrentScene(restored);
 }
 
@@ -206,33 +218,40 @@ std::vector<model::TKScene> MainViewModel::liveWorlds() const {
     return m_store ? m_store->worlds(false) : std::vector<model::TKScene>{};
 }
 
-std::optional<model::TKScene> MainViewModel::firstScene(const std::optional<model::TKScene>& world) const {
-    if (!world || !m_store) {
+std::optional<model::TKScene> MainViewModel::held(const std::optional<QString>& id) const {
+    if (!id || !m_store) {
         return std::nullopt;
     }
-    const auto& scenes = m_store->scenesInWorld(world->id, false);
+    return m_store->scene(*id);
+}
+
+std::optional<model::TKScene> MainViewModel::firstScene(const std::optional<QString>& worldId) const {
+    if (!worldId || !m_store) {
+        return std::nullopt;
+    }
+    const auto& scenes = m_store->scenesInWorld(*worldId, false);
     if (scenes.empty()) {
         return std::nullopt;
     }
     return scenes.front();
 }
 
-std::optional<model::TKScene> MainViewModel::initialWorld(const std::optional<QString>& storedId) const {
+std::optional<QString> MainViewModel::initialWorld(const std::optional<QString>& storedId) const {
     if (storedId) {
         const std::optional<model::TKScene> stored = m_store->scene(*storedId);
         if (stored && !stored->parentId && !stored->isArchived) {
-            return stored;
+            return stored->id;
         }
     }
     const auto& worlds = m_store->worlds(false);
     if (worlds.empty()) {
         return std::nullopt;
     }
-    return worlds.front();
+    return worlds.front().id;
 }
 
 std::optional<QString> MainViewModel::firstSceneIdOfSelectedWorld() const {
-    return idOf(firstScene(m_org));
+    return idOf(firstScene(m_worldId));
 }
 
 bool MainViewModel::accountHasNoWorld() const {
@@ -246,8 +265,8 @@ void MainViewModel::refreshShortcutScenes() {
     // The rows the sidebar shows, in its order: top-level scenes, each with the scenes nested in
     // it folded away, so that the scene under a number is the one in that row.
     QStringList ids;
-    if (m_org) {
-        const auto& scenes = m_store->scenesInWorld(m_org->id, false);
+    if (m_worldId) {
+        const auto& scenes = m_store->scenesInWorld(*m_worldId, false);
         for (const auto& row : loomwork::SceneTree::rows(scenes, loomwork::SceneTree::Fold::only({}))) {
             ids.append(row.scene.id);
         }
@@ -260,11 +279,11 @@ qsizetype MainViewModel::shortcutPosition() const {
         return -1;
     }
     const qsizetype own = m_scenes.indexOf(m_scene->id);
-    if (own >= 0 || !m_store || !m_org) {
+    if (own >= 0 || !m_store || !m_worldId) {
         return own;
     }
     // A nested scene counts from the row it is folded into, as the sidebar marks that row.
-    const auto chain = loomwork::SceneTree::ancestors(m_scene->id, m_store->scenesInWorld(m_org->id, false));
+    const auto chain = loomwork::SceneTree::ancestors(m_scene->id, m_store->scenesInWorld(*m_worldId, false));
     return chain.empty() ? -1 : m_scenes.indexOf(chain.front().id);
 }
 
@@ -296,9 +315,7 @@ void MainViewModel::setWorld(const QString& worldId, const QStringList& sceneIds
     if (selectedWorldId() == worldId && m_scenes == sceneIds) {
         return;
     }
-    model::TKScene world;
-    world.id = worldId;
-    m_org = world;
+    m_worldId = worldId;
     m_scenes = sceneIds;
     m_dock.setSelectedScene(selectedSceneId(), selectedWorldId());
     Q_EMIT selectionChanged();
@@ -311,16 +328,12 @@ void MainViewModel::setSelectedSceneId(const std::optional<QString>& sceneId) {
     }
     if (m_store) {
         if (const auto scene = m_store->scene(*sceneId)) {
-            setSelectedScene(scene);
+            setSelectedScene(selectionOf(scene));
         }
         return;
     }
-    model::TKScene scene;
-    scene.id = *sceneId;
-    if (m_org) {
-        scene.parentId = m_org->id;
-    }
-    setSelectedScene(scene);
+    // Without a store a scene is one of the shown world's.
+    setSelectedScene(SceneSelection{*sceneId, m_worldId.value_or(*sceneId)});
 }
 
 void MainViewModel::selectWorld(const QString& worldId) {
@@ -329,25 +342,31 @@ void MainViewModel::selectWorld(const QString& worldId) {
     }
     const auto world = m_store->scene(worldId);
     if (world && !world->parentId) {
-        setSelectedOrg(world);
+        setSelectedWorldId(worldId);
     }
 }
 
-void MainViewModel::setSelectedOrg(const std::optional<model::TKScene>& world) {
-    if (m_org == world) {
-        if (world && (world->name != m_org->name || world->iconName != m_org->iconName)) {
-            m_org = world; // a fresh copy of the same world
-            publishSelection();
-        }
+void MainViewModel::setSelectedWorldId(const std::optional<QString>& worldId) {
+    if (m_worldId == worldId) {
         return;
     }
-    const std::optional<model::TKScene> old = m_org;
-    m_org = world;
+    const std::optional<QString> old = m_worldId;
+    m_worldId = worldId;
     onSelectedOrgChanged(old);
 }
 
-void MainViewModel::setSelectedScene(const std::optional<model::TKScene>& scene) {
-    if (m_scene == scene) {
+QString MainViewModel::selectedWorldName() const {
+    const auto world = held(m_worldId);
+    return world ? world->name : QString();
+}
+
+QString MainViewModel::selectedSceneName() const {
+    const auto scene = held(idOf(m_scene));
+    return scene ? scene->name : QString();
+}
+
+void MainViewModel::setSelectedScene(const std::optional<SceneSelection>& scene) {
+    if (idOf(m_scene) == idOf(scene)) {
         return;
     }
     m_scene = scene;
@@ -374,58 +393,57 @@ void MainViewModel::onStoreChanged() {
     std::vector<model::TKScene> worlds = liveWorlds();
     if (worlds != m_lastWorlds) {
         m_lastWorlds = worlds;
-        if (!m_org) {
+        if (!m_worldId) {
             if (!worlds.empty()) {
-                setSelectedOrg(worlds.front());
+                setSelectedWorldId(worlds.front().id);
             }
         } else {
             const auto found = std::find_if(worlds.begin(), worlds.end(),
-                                            [this](const model::TKScene& w) { return w.id == m_org->id; });
-            if (found != worlds.end()) {
-                whileRaised(m_handlingDeepLink, [&] { setSelectedOrg(*found); });
-            } else {
-                setSelectedOrg(worlds.empty() ? std::nullopt : std::optional<model::TKScene>(worlds.front()));
+                                            [this](const model::TKScene& w) { return w.id == *m_worldId; });
+            if (found == worlds.end()) {
+                setSelectedWorldId(worlds.empty() ? std::nullopt : std::optional<QString>(worlds.front().id));
             }
         }
     }
     checkFirstScene(); // the selected world's scene list arrived or changed
-    // Records and the shortcut list follow the store without changing the selection.
-    if (m_scene && m_store) {
-        if (const auto fresh = m_store->scene(m_scene->id); fresh && *fresh == *m_scene) {
-            m_scene = fresh;
+    // The selected scene's world and the shortcut list follow the store without changing the
+    // selection.
+    if (m_scene) {
+        if (const auto fresh = held(m_scene->id)) {
+            m_scene->worldId = fresh->worldId();
         }
     }
     publishSelection();
 }
 
-void MainViewModel::onSelectedOrgChanged(const std::optional<model::TKScene>& old) {
-    const std::optional<model::TKScene> world = m_org;
+void MainViewModel::onSelectedOrgChanged(const std::optional<QString>& old) {
+    const std::optional<QString> world = m_worldId;
     const std::optional<QString> sceneWorld =
-        m_scene ? std::optional<QString>(m_scene->worldId()) : std::nullopt;
-    const bool sceneInWorld = sceneWorld == idOf(world);
-    const bool idChanged = idOf(old) != idOf(world);
+        m_scene ? std::optional<QString>(m_scene->worldId) : std::nullopt;
+    const bool sceneInWorld = sceneWorld == world;
+    const bool idChanged = old != world;
     bool sceneChanged = false;
     if (idChanged && !m_handlingDeepLink && !sceneInWorld) {
-        const std::optional<model::TKScene> next = m_compact ? std::nullopt : firstScene(world);
-        sceneChanged = !(next == m_scene);
+        const std::optional<SceneSelection> next = m_compact ? std::nullopt : selectionOf(firstScene(world));
+        sceneChanged = idOf(next) != idOf(m_scene);
         m_scene = next;
         m_compactPath.clear();
         m_splitDetailPath.clear();
         Q_EMIT pathsChanged();
     }
     if (m_store) {
-        m_store->setCurrentOrganization(world);
+        m_store->setCurrentOrganization(held(world));
     }
     if (idChanged && world) {
-        markArrivalsSeen(world->id);
+        markArrivalsSeen(*world);
     }
     if (world && !m_handlingDeepLink) {
-        saveRoute(world->id, sceneInWorld ? idOf(m_scene) : std::nullopt);
+        saveRoute(*world, sceneInWorld ? idOf(m_scene) : std::nullopt);
     }
-    if (m_storedOrgId != idOf(world)) {
-        m_storedOrgId = idOf(world);
+    if (m_storedOrgId != world) {
+        m_storedOrgId = world;
         if (world) {
-            m_navigation.appDefaults().setText(selectedOrgIdKey, world->id);
+            m_navigation.appDefaults().setText(selectedOrgIdKey, *world);
         } else {
             m_navigation.appDefaults().remove(selectedOrgIdKey);
         }
@@ -444,7 +462,7 @@ void MainViewModel::checkFirstScene() {
     }
     m_lastFirstSceneId = first;
     if (!m_compact && !m_handlingDeepLink && !m_scene) {
-        setSelectedScene(firstScene(m_org));
+        setSelectedScene(selectionOf(firstScene(m_worldId)));
     }
 }
 
@@ -455,19 +473,19 @@ void MainViewModel::onSelectedOrgIdChanged() {
         return;
     }
     m_storedOrgId = id;
-    if (!id || (m_org && m_org->id == *id) || !m_store) {
+    if (!id || m_worldId == id || !m_store) {
         return;
     }
     const auto& worlds = m_store->worlds(false);
     const auto found =
         std::find_if(worlds.begin(), worlds.end(), [&](const model::TKScene& w) { return w.id == *id; });
     if (found != worlds.end()) {
-        setSelectedOrg(*found);
+        setSelectedWorldId(found->id);
     }
 }
 
 void MainViewModel::onSelectedSceneChanged() {
-    const std::optional<model::TKScene> scene = m_scene;
+    const std::optional<SceneSelection> scene = m_scene;
     if (!m_handlingDeepLink && !m_compact && m_splitDetailPathSceneId != idOf(scene)) {
         m_splitDetailPath.clear();
         m_splitDetailPathSceneId.reset();
@@ -477,20 +495,20 @@ void MainViewModel::onSelectedSceneChanged() {
         setColumnVisibility(m_previousNonDetail == Columns::detailOnly ? Columns::all : m_previousNonDetail);
     }
     if (m_store) {
-        m_store->setCurrentScene(scene);
+        m_store->setCurrentScene(held(idOf(scene)));
         if (scene) {
             const auto& arrivals = m_store->arrivals();
             const bool announced = std::any_of(arrivals.begin(), arrivals.end(),
                                                [&](const api::Arrival& a) { return a.sceneId == scene->id; });
             if (announced) {
-                markArrivalsSeen(scene->worldId());
+                markArrivalsSeen(scene->worldId);
             }
         }
         if (!m_handlingDeepLink) {
             if (scene) {
-                saveRoute(scene->worldId(), scene->id);
-            } else if (m_org) {
-                saveRoute(m_org->id, std::nullopt);
+                saveRoute(scene->worldId, scene->id);
+            } else if (m_worldId) {
+                saveRoute(*m_worldId, std::nullopt);
             }
         }
     }
@@ -512,19 +530,18 @@ QCoro::Task<void> MainViewModel::resolveAndApply(std::vector<model::AppRoute> ro
     if (!self || !resolved) {
         co_return;
     }
-    whileRaised(m_handlingDeepLink, [&] {
-        applyResolvedRoute(Resolved{resolved->organization, resolved->scene, resolved->jobRoute});
-    });
+    whileRaised(m_handlingDeepLink, [&] { applyResolvedRoute(*resolved); });
 }
 
-void MainViewModel::applyResolvedRoute(const Resolved& route) {
-    setSelectedOrg(route.organization);
+void MainViewModel::applyResolvedRoute(const ResolvedRoute& route) {
+    setSelectedWorldId(route.worldId);
     m_compactPath.clear();
     m_splitDetailPath.clear();
     if (m_compact) {
-        setSelectedScene(route.scene);
-        if (route.scene) {
-            m_compactPath = sceneChain(*route.scene);
+        const std::optional<SceneSelection> scene = selectionOf(held(route.sceneId));
+        setSelectedScene(scene);
+        if (scene) {
+            m_compactPath = sceneChain(*scene);
         }
         if (route.jobRoute) {
             m_compactPath.push_back(*route.jobRoute);
@@ -532,7 +549,8 @@ void MainViewModel::applyResolvedRoute(const Resolved& route) {
         Q_EMIT pathsChanged();
         return;
     }
-    const std::optional<model::TKScene> scene = route.scene ? route.scene : firstScene(route.organization);
+    const std::optional<SceneSelection> scene =
+        selectionOf(route.sceneId ? held(route.sceneId) : firstScene(route.worldId));
     setSelectedScene(scene);
     if (!route.jobRoute) {
         m_navigation.setPendingDockedJob(std::nullopt);
@@ -584,10 +602,10 @@ void MainViewModel::setCompactPath(std::vector<model::AppRoute> path) {
     }
 }
 
-std::vector<model::AppRoute> MainViewModel::sceneChain(const model::TKScene& scene) const {
+std::vector<model::AppRoute> MainViewModel::sceneChain(const SceneSelection& scene) const {
     std::vector<model::AppRoute> chain;
     if (m_store) {
-        const std::vector<model::TKScene> listed = m_store->listedScenes(scene.worldId());
+        const std::vector<model::TKScene> listed = m_store->listedScenes(scene.worldId);
         for (const model::TKScene& ancestor : loomwork::SceneTree::ancestors(scene.id, listed)) {
             chain.push_back(Route::sceneDetail(ancestor.id));
         }
@@ -629,7 +647,7 @@ void MainViewModel::setCompact(bool compact) {
         m_splitDetailPath.clear();
         m_splitDetailPathSceneId.reset();
         if (!m_scene) {
-            setSelectedScene(firstScene(m_org));
+            setSelectedScene(selectionOf(firstScene(m_worldId)));
         }
         for (const Route& route : above) {
             if (!m_scene || route.sceneId != m_scene->id) {
@@ -743,7 +761,7 @@ void MainViewModel::adoptPushedScene(const QString& sceneId) {
     if (!scene || (m_scene && m_scene->id == sceneId)) {
         return;
     }
-    setSelectedScene(scene);
+    setSelectedScene(selectionOf(scene));
 }
 
 void MainViewModel::setColumnVisibility(Columns value) {

@@ -4,6 +4,7 @@
 #include "model/assets/AppRoute.h"
 #include "model/workspace/TKScene.h"
 #include "shell/main/JobDockModel.h"
+#include "shell/navigation/RouteResolution.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -101,15 +102,19 @@ class MainViewModel : public QObject {
     void activeAccountChanged();
 
     // --- selection ------------------------------------------------------------------------------
+    // The selection is ids: the selected world's, and the selected scene's with the id of its
+    // world. Names and records are the store's.
+    struct SceneSelection {
+        QString id;
+        QString worldId;
+    };
     // Without a store: the world shown and its scenes in the order the shortcuts count them.
     void setWorld(const QString& worldId, const QStringList& sceneIds);
-    const std::optional<model::TKScene>& selectedOrg() const { return m_org; }
-    const std::optional<model::TKScene>& selectedScene() const { return m_scene; }
-    void setSelectedOrg(const std::optional<model::TKScene>& world);
-    void setSelectedScene(const std::optional<model::TKScene>& scene);
-    QString selectedWorldId() const { return m_org ? m_org->id : QString(); }
-    QString selectedWorldName() const { return m_org ? m_org->name : QString(); }
-    bool hasWorld() const { return m_org.has_value(); }
+    // The world of that id, which the caller knows to be a world (none: no world).
+    void setSelectedWorldId(const std::optional<QString>& worldId);
+    QString selectedWorldId() const { return m_worldId.value_or(QString()); }
+    QString selectedWorldName() const;
+    bool hasWorld() const { return m_worldId.has_value(); }
     const QStringList& shortcutScenes() const { return m_scenes; }
     std::optional<QString> selectedSceneId() const {
         return m_scene ? std::optional<QString>(m_scene->id) : std::nullopt;
@@ -121,7 +126,7 @@ class MainViewModel : public QObject {
     // A world of the store by id (nothing for an unknown id).
     Q_INVOKABLE void selectWorld(const QString& worldId);
     // The created-world sheet reports its world.
-    void selectCreatedWorld(const model::TKScene& world) { setSelectedOrg(world); }
+    void selectCreatedWorld(const QString& worldId) { setSelectedWorldId(worldId); }
 
     // The account has no world: none that is not archived, and the store is not loading.
     bool accountHasNoWorld() const;
@@ -163,13 +168,8 @@ class MainViewModel : public QObject {
     // The scene page's focus mode: hides the sidebar, or brings the columns back as they were.
     Q_INVOKABLE void toggleFocusMode();
 
-    // Applies a route the coordinator resolved: selection, paths and the dock request.
-    struct Resolved {
-        model::TKScene organization;
-        std::optional<model::TKScene> scene;
-        std::optional<model::AppRoute> jobRoute;
-    };
-    void applyResolvedRoute(const Resolved& route);
+    // Applies a route resolved against the store: selection, paths and the dock request.
+    void applyResolvedRoute(const ResolvedRoute& route);
 
     void handleShortcutIntent(const kit::ShortcutIntent& intent);
 
@@ -187,14 +187,17 @@ class MainViewModel : public QObject {
     // The page of a route, as compactPage and splitDetailPage give it.
     QVariantMap pageOf(const model::AppRoute& route) const;
     QString selectedSceneText() const { return m_scene ? m_scene->id : QString(); }
-    QString selectedSceneName() const { return m_scene ? m_scene->name : QString(); }
-    std::vector<model::AppRoute> sceneChain(const model::TKScene& scene) const;
+    QString selectedSceneName() const;
+    void setSelectedScene(const std::optional<SceneSelection>& scene);
+    std::vector<model::AppRoute> sceneChain(const SceneSelection& scene) const;
     void cycle(int step);
     // Where the selected scene stands among the shortcut scenes; -1 when it is not among them.
     qsizetype shortcutPosition() const;
     void newJob();
-    std::optional<model::TKScene> firstScene(const std::optional<model::TKScene>& world) const;
-    std::optional<model::TKScene> initialWorld(const std::optional<QString>& storedId) const;
+    // The store's record of that id.
+    std::optional<model::TKScene> held(const std::optional<QString>& id) const;
+    std::optional<model::TKScene> firstScene(const std::optional<QString>& worldId) const;
+    std::optional<QString> initialWorld(const std::optional<QString>& storedId) const;
     std::vector<model::TKScene> liveWorlds() const;
     std::optional<QString> firstSceneIdOfSelectedWorld() const;
     void restoreSelection();
@@ -204,7 +207,7 @@ class MainViewModel : public QObject {
     void saveRoute(const QString& worldId, const std::optional<QString>& sceneId);
     // The handlers, one per watched value.
     void onStoreChanged();
-    void onSelectedOrgChanged(const std::optional<model::TKScene>& old);
+    void onSelectedOrgChanged(const std::optional<QString>& old);
     void onSelectedOrgIdChanged();
     void onSelectedSceneChanged();
     void checkFirstScene();
@@ -222,8 +225,8 @@ class MainViewModel : public QObject {
     bool m_handlingDeepLink = false;
     bool m_showingCreateWorld = false;
 
-    std::optional<model::TKScene> m_org;
-    std::optional<model::TKScene> m_scene;
+    std::optional<QString> m_worldId;
+    std::optional<SceneSelection> m_scene;
     QStringList m_scenes;
     std::vector<model::AppRoute> m_splitDetailPath;
     std::optional<QString> m_splitDetailPathSceneId;

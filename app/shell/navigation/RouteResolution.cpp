@@ -89,7 +89,8 @@ QCoro::Task<std::optional<ResolvedRoute>> resolveRoutes(navigation::NavigationCo
     }
     coordinator.persistRoute(saved);
     coordinator.clearPendingRoutes();
-    co_return ResolvedRoute{*world, scene, summary.jobRoute, std::move(routes)};
+    co_return ResolvedRoute{world->id, scene ? std::optional<QString>(scene->id) : std::nullopt,
+                            summary.jobRoute, std::move(routes)};
 }
 
 } // namespace tarvik::shell

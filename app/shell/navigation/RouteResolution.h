@@ -18,10 +18,11 @@ class NavigationCoordinator;
 
 namespace tarvik::shell {
 
-// A route list matched against the store's records.
+// A route list matched against the store's records: the world, the scene inside it (none where the
+// routes name none the store knows) and the job route, by id.
 struct ResolvedRoute {
-    model::TKScene organization;
-    std::optional<model::TKScene> scene;
+    QString worldId;
+    std::optional<QString> sceneId;
     std::optional<model::AppRoute> jobRoute;
     std::vector<model::AppRoute> allRoutes;
 };

@@ -21,17 +21,17 @@ void MainSidebarHost::follow() {
                             m_main.selectedSceneId());
 }
 
-void MainSidebarHost::selectWorld(const model::TKScene& world) {
-    m_main.setSelectedOrg(world);
+void MainSidebarHost::selectWorld(const QString& worldId) {
+    m_main.selectWorld(worldId);
 }
 
-void MainSidebarHost::selectScene(const std::optional<model::TKScene>& scene) {
+void MainSidebarHost::selectScene(const std::optional<QString>& sceneId) {
     // The compact stack pushes the picked scene's page; the split view selects it.
-    if (scene && m_main.compact()) {
-        m_main.selectScene(scene->id);
+    if (sceneId && m_main.compact()) {
+        m_main.selectScene(*sceneId);
         return;
     }
-    m_main.setSelectedScene(scene);
+    m_main.setSelectedSceneId(sceneId);
 }
 
 } // namespace tarvik::shell

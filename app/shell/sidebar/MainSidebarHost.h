@@ -22,8 +22,8 @@ class MainSidebarHost final : public QObject, public SidebarHost {
 
     SidebarModel& sidebar() { return *m_sidebar; }
 
-    void selectWorld(const model::TKScene& world) override;
-    void selectScene(const std::optional<model::TKScene>& scene) override;
+    void selectWorld(const QString& worldId) override;
+    void selectScene(const std::optional<QString>& sceneId) override;
 
   private:
     void follow();

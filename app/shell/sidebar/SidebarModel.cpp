@@ -201,15 +201,15 @@ std::optional<model::TKScene> SidebarModel::heldScene(const QString& id) const {
 }
 
 void SidebarModel::selectScene(const QString& sceneId) {
-    if (auto scene = heldScene(sceneId)) {
-        m_host.selectScene(scene);
+    if (heldScene(sceneId)) {
+        m_host.selectScene(sceneId);
     }
 }
 
 void SidebarModel::chooseWorld(const QString& worldId) {
     for (const auto& world : m_services.store.worlds(false)) {
         if (world.id == worldId) {
-            m_host.selectWorld(world);
+            m_host.selectWorld(world.id);
             break;
         }
     }
@@ -223,7 +223,7 @@ void SidebarModel::worldArchived(const QString& worldId) {
     }
     for (const auto& world : m_services.store.worlds(false)) {
         if (world.id != worldId) {
-            m_host.selectWorld(world);
+            m_host.selectWorld(world.id);
             return;
         }
     }
@@ -440,7 +440,7 @@ QCoro::Task<void> SidebarModel::copyLink(model::TKScene scene) {
 }
 
 void SidebarModel::sceneCreated(const model::TKScene& scene) {
-    m_host.selectScene(scene);
+    m_host.selectScene(scene.id);
     if (m_host.usesNavigationLinks()) {
         m_host.showOnlySceneDetail(scene.id);
     }
@@ -454,7 +454,7 @@ void SidebarModel::sceneCreatedById(const QString& sceneId) {
 }
 
 void SidebarModel::worldCreated(const model::TKScene& world) {
-    m_host.selectWorld(world);
+    m_host.selectWorld(world.id);
     setShowingCreateOrgSheet(false);
 }
 
@@ -476,12 +476,12 @@ void SidebarModel::sceneMovedById(const QString& sceneId, const QString& previou
 
 void SidebarModel::followMove(const model::TKScene& moved, const QString& previousWorldId) {
     if (m_selectedSceneId == moved.id) {
-        m_host.selectScene(moved);
+        m_host.selectScene(moved.id);
     }
     // The sidebar follows the scene into its new world when it showed the old one.
     if (!previousWorldId.isEmpty() && m_organizationId == previousWorldId) {
         if (const auto world = heldScene(moved.worldId())) {
-            m_host.selectWorld(*world);
+            m_host.selectWorld(world->id);
         }
     }
     model::launch(this, refreshOrganization(true, false), u"sidebar world refresh"_s);
@@ -508,9 +508,9 @@ QCoro::Task<void> SidebarModel::copyTo(model::TKScene scene, QString worldId) {
     if (!self) {
         co_return;
     }
-    m_host.selectScene(copy);
+    m_host.selectScene(copy ? std::optional<QString>(copy->id) : std::nullopt);
     if (const auto world = heldScene(worldId)) {
-        m_host.selectWorld(*world);
+        m_host.selectWorld(world->id);
     }
 }
 

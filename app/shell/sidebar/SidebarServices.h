@@ -63,13 +63,14 @@ struct SidebarServices {
     services::AuthService* auth = nullptr;
 };
 
-// What the host of a sidebar keeps (the selected world and scene) and how the sidebar writes it.
-// The host tells the sidebar of its own changes through SidebarModel::setSelection.
+// What the host of a sidebar keeps (the ids of the selected world and scene) and how the sidebar
+// writes it: by id, for worlds and scenes the store holds. The host tells the sidebar of its own
+// changes through SidebarModel::setSelection.
 class SidebarHost {
   public:
     virtual ~SidebarHost() = default;
-    virtual void selectWorld(const model::TKScene& world) = 0;
-    virtual void selectScene(const std::optional<model::TKScene>& scene) = 0;
+    virtual void selectWorld(const QString& worldId) = 0;
+    virtual void selectScene(const std::optional<QString>& sceneId) = 0;
     // Hosts that navigate by a path as well as by selection: the new scene's page is the one
     // route on the path.
     virtual bool usesNavigationLinks() const { return false; }

@@ -128,11 +128,21 @@ void MenuBarViewModel::setSelectedOrg(const std::optional<model::TKScene>& world
     Q_EMIT selectionChanged();
 }
 
-void MenuBarViewModel::selectWorld(const model::TKScene& world) {
-    setSelectedOrg(world);
+void MenuBarViewModel::selectWorld(const QString& worldId) {
+    if (const auto world = m_services.store.scene(worldId)) {
+        setSelectedOrg(world);
+    }
 }
 
-void MenuBarViewModel::selectScene(const std::optional<model::TKScene>& scene) {
+void MenuBarViewModel::selectScene(const std::optional<QString>& sceneId) {
+    if (!sceneId) {
+        showScene(std::nullopt);
+    } else if (const auto scene = m_services.store.scene(*sceneId)) {
+        showScene(scene);
+    }
+}
+
+void MenuBarViewModel::showScene(const std::optional<model::TKScene>& scene) {
     if (m_selectedScene == scene) {
         return;
     }
@@ -226,7 +236,7 @@ void MenuBarViewModel::restoreLastScene() {
     }
     for (const auto& scene : listed) {
         if (scene.id == *stored) {
-            selectScene(scene);
+            showScene(scene);
             return;
         }
     }

@@ -97,15 +97,15 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
     bool pinAccented() const;
 
     // SidebarHost
-    void selectWorld(const model::TKScene& world) override;
-    void selectScene(const std::optional<model::TKScene>& scene) override;
+    void selectWorld(const QString& worldId) override;
+    void selectScene(const std::optional<QString>& sceneId) override;
     bool usesNavigationLinks() const override { return true; }
     void showOnlySceneDetail(const QString& sceneId) override;
 
     // A route the scene page pushes: a job opens as a card, anything else is kept as the open route.
     void pushRoute(const model::AppRoute& route);
 
-    Q_INVOKABLE void back() { selectScene(std::nullopt); }
+    Q_INVOKABLE void back() { showScene(std::nullopt); }
     Q_INVOKABLE void closeSchedule();
     Q_INVOKABLE void closeJob();
     // A run of the open schedule: its job opens as a card over it.
@@ -137,6 +137,7 @@ class MenuBarViewModel final : public QObject, public SidebarHost {
     QString selectedWorldIdText() const { return m_selectedOrg ? m_selectedOrg->id : QString(); }
     std::vector<model::TKScene> scenes() const;
     void setSelectedOrg(const std::optional<model::TKScene>& world);
+    void showScene(const std::optional<model::TKScene>& scene);
     void setPages(std::optional<model::AppRoute> route, std::optional<JobCard> job);
     void selectionToSidebar();
     QCoro::Task<void> settingsLater();

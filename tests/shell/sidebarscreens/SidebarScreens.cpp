@@ -134,12 +134,12 @@ struct SidebarStage final : shell::SidebarHost {
         clock.advance(std::chrono::seconds(5)); // nothing stays paused
     }
 
-    void selectWorld(const model::TKScene& world) override {
-        worldId = world.id;
+    void selectWorld(const QString& world) override {
+        worldId = world;
         sidebar->setSelection(worldId, sceneId);
     }
-    void selectScene(const std::optional<model::TKScene>& scene) override {
-        sceneId = scene ? std::optional<QString>(scene->id) : std::nullopt;
+    void selectScene(const std::optional<QString>& scene) override {
+        sceneId = scene;
         sidebar->setSelection(worldId, sceneId);
     }
     void show(const QString& world, std::optional<QString> scene = std::nullopt) {
