@@ -223,6 +223,17 @@ void NavigationCoordinator::setDockedJobCreatedId(const std::optional<QString>& 
     }
 }
 
+std::optional<model::WebViewMessage> NavigationCoordinator::takeNewJobStart(const QString& sceneId,
+                                                                            bool docked) {
+    if (!m_newJobStart || m_newJobStart->sceneId != sceneId ||
+        m_newJobStart->dockGeneration.has_value() != docked)
+        return std::nullopt;
+    // A docked page takes it only while the dock shows the new job of the docking that asked.
+    if (docked && (*m_newJobStart->dockGeneration != m_dockGeneration || m_dockedJobId != u"new"_s))
+        return std::nullopt;
+    return std::exchange(m_newJobStart, std::nullopt)->message;
+}
+
 void NavigationCoordinator::raiseDockGeneration() {
     ++m_dockGeneration;
     Q_EMIT dockGenerationChanged();

@@ -3,6 +3,7 @@
 #include "api/AddressLinks.h"
 #include "kit/keys/ShortcutRow.h"
 #include "model/assets/AppRoute.h"
+#include "model/conversation/WebViewMessage.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 #include "navigation/PersistedRouteState.h"
@@ -83,6 +84,14 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
         bool autoFocus = false;
         bool operator==(const OpenCellRequest&) const = default;
     };
+    // A new job's first message on its way from the composer that sent it to the one page opened
+    // for it: the docked page of the docking that opens it, or else the next page of a new job of
+    // its scene on a stack of pages (the main view's, or the tray panel's).
+    struct NewJobStart {
+        QString sceneId;
+        model::WebViewMessage message;
+        std::optional<int> dockGeneration; // the docking; none for a stacked page
+    };
     struct ShortcutEvent {
         QUuid id;
         QString shortcutId;
@@ -155,6 +164,11 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     void setPendingViewFragment(const std::optional<api::ViewFragment>& fragment) override;
     // The pending fragment when it is `assetId`'s, which is then cleared; nothing otherwise.
     std::optional<QString> takePendingViewFragment(const QString& assetId);
+    // The first message of a new job whose page is being opened; a later start replaces it.
+    void setNewJobStart(std::optional<NewJobStart> start) { m_newJobStart = std::move(start); }
+    // Taken by the page of a new job of `sceneId` as it is made, docked or not: the message when
+    // the start was asked for that page, once; nothing for any other page.
+    std::optional<model::WebViewMessage> takeNewJobStart(const QString& sceneId, bool docked);
     // A fresh token asks the composer of the docked new job page to take the focus.
     const std::optional<QUuid>& composerFocusRequest() const { return m_composerFocusRequest; }
     void setComposerFocusRequest(const std::optional<QUuid>& token);
@@ -273,6 +287,7 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     std::optional<AssetBrowserRequest> m_pendingAssetBrowser;
     std::optional<DockedJobRequest> m_pendingDockedJob;
     std::optional<QUuid> m_newJobRequest;
+    std::optional<NewJobStart> m_newJobStart;
     std::optional<api::ViewFragment> m_pendingViewFragment;
     std::optional<QUuid> m_composerFocusRequest;
     std::optional<QString> m_focusedAssetId;

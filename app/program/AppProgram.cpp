@@ -302,7 +302,7 @@ shell::ShellApplication::Start AppProgram::start(const QStringList& arguments,
                 store.drafts(),
                 app.appSettings(),
                 app.clock(),
-                openJob,
+                {}, // a new job opens through the composer's page
                 openJob,
                 {},
                 {},

@@ -122,13 +122,6 @@ void DataStore::setLastOrganizationRefresh(const QString& worldId, model::TKDate
     Q_EMIT lastOrganizationRefreshChanged();
 }
 
-void DataStore::setPendingNewJobMessage(const std::optional<model::WebViewMessage>& message) {
-    if (m_pendingNewJobMessage == message)
-        return;
-    m_pendingNewJobMessage = message;
-    Q_EMIT pendingNewJobMessageChanged();
-}
-
 void DataStore::setArrivals(std::vector<api::Arrival> arrivals) {
     if (m_arrivals == arrivals)
         return;
@@ -244,7 +237,6 @@ void DataStore::clearData() {
     setIsLoading(false);
     setLoadError(std::nullopt);
     setSceneLoadError(std::nullopt);
-    setPendingNewJobMessage(std::nullopt);
     m_newJobTexts.clear();
     setArrivals({});
     m_arrivalsLoad->reset();

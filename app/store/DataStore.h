@@ -105,9 +105,6 @@ class DataStore final : public QObject {
         return m_lastOrganizationsRefresh;
     }
     const QHash<QString, model::TKDate>& lastOrganizationRefresh() const { return m_lastOrganizationRefresh; }
-    const std::optional<model::WebViewMessage>& pendingNewJobMessage() const {
-        return m_pendingNewJobMessage;
-    }
     const std::optional<std::pair<QString, QUuid>>& unsentJobReturned() const { return m_unsentJobReturned; }
     // What was typed into the composer of the scene's page of a new job (one the chat page has not
     // created yet), for the run only: the page made again where the window's layout moves it, or
@@ -126,7 +123,6 @@ class DataStore final : public QObject {
     void setSceneLoadError(const std::optional<QString>& message);
     void setLastOrganizationsRefresh(const std::optional<model::TKDate>& time);
     void setLastOrganizationRefresh(const QString& worldId, model::TKDate time);
-    void setPendingNewJobMessage(const std::optional<model::WebViewMessage>& message);
     // Notifies only when the list differs element by element.
     void setArrivals(std::vector<api::Arrival> arrivals);
     // Every write notifies: the page that closed unsent writes a fresh token each time.
@@ -304,7 +300,6 @@ class DataStore final : public QObject {
     void sceneLoadErrorChanged();
     void lastOrganizationsRefreshChanged();
     void lastOrganizationRefreshChanged();
-    void pendingNewJobMessageChanged();
     void unsentJobReturnedChanged();
     void arrivalsChanged();
 
@@ -340,7 +335,6 @@ class DataStore final : public QObject {
     std::optional<model::TKDate> m_lastOrganizationsRefresh;
     QHash<QString, model::TKDate> m_lastOrganizationRefresh;
     std::unique_ptr<loomwork::SceneSync> m_sceneSync;
-    std::optional<model::WebViewMessage> m_pendingNewJobMessage;
     std::optional<std::pair<QString, QUuid>> m_unsentJobReturned;
     QHash<QString, QString> m_newJobTexts;
     QSet<QString> m_pendingJobMutations;

@@ -179,6 +179,56 @@ TEST(NavigationCoordinatorTest, AViewFragmentIsTakenOnlyByItsCellAndEveryNavigat
     }
 }
 
+// A new job's first message goes to the one page opened for it: the docked page of its docking, or
+// the next stacked page of its scene; every other page of a new job, and a second look, find none.
+TEST(NavigationCoordinatorTest, ANewJobsFirstMessageIsTakenOnlyByThePageOpenedForIt) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    model::WebViewMessage first;
+    first.id = u"m-1"_s;
+    first.text = u"Plan the launch"_s;
+    const auto dockNew = [&] {
+        nav.setDockedJobId(u"new"_s);
+        nav.raiseDockGeneration();
+    };
+    struct Case {
+        const char* what;
+        bool docked;                     // the start asks for the dock
+        std::function<void()> meanwhile; // before the page is made
+        const char* scene;               // the page's
+        bool pageDocked;
+        bool takes;
+    };
+    const std::vector<Case> cases{
+        {"the docked page of its docking", true, [] {}, "s1", true, true},
+        {"a stacked page beside the dock", true, [] {}, "s1", false, false},
+        {"the docked page of another scene", true, [] {}, "s2", true, false},
+        {"a docked page after a later docking", true, dockNew, "s1", true, false},
+        {"a docked page once the dock shows another job", true, [&] { nav.setDockedJobId(u"j1"_s); }, "s1",
+         true, false},
+        {"the next stacked page of its scene", false, [] {}, "s1", false, true},
+        {"a docked page for a stacked start", false, [] {}, "s1", true, false},
+        {"a stacked page of another scene", false, [] {}, "s2", false, false},
+    };
+    for (const Case& c : cases) {
+        nav.setNewJobStart(std::nullopt);
+        std::optional<int> docking;
+        if (c.docked) {
+            dockNew();
+            docking = nav.dockGeneration();
+        }
+        nav.setNewJobStart(NavigationCoordinator::NewJobStart{u"s1"_s, first, docking});
+        c.meanwhile();
+        const auto taken = nav.takeNewJobStart(QString::fromUtf8(c.scene), c.pageDocked);
+        EXPECT_EQ(taken.has_value(), c.takes) << c.what;
+        if (taken) {
+            EXPECT_EQ(*taken, first) << c.what;
+            EXPECT_FALSE(nav.takeNewJobStart(QString::fromUtf8(c.scene), c.pageDocked))
+                << c.what << ": twice";
+        }
+    }
+}
+
 TEST(NavigationCoordinatorTest, EveryShortcutPressIsANewEvent) {
     testing::NavigationFixture f;
     auto& nav = f.navigation;

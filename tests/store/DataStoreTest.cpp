@@ -135,8 +135,6 @@ TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
     auto folder = diskCache();
     folder.saveOrganizations({worldRecord("w1", {})});
     DataStore& s = start();
-    s.setPendingNewJobMessage(
-        model::WebViewMessage{q("m"), q("Hello"), {}, {}, {}, {}, {}, {}, {}, false, {}});
     s.setLoadError(q("Earlier failure"));
     s.pendingJobMutations().insert(q("j1"));
     s.setNewJobText(q("s1"), q("Plan the party"));
@@ -145,7 +143,6 @@ TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
     ASSERT_TRUE(gate->waitForWaiters(1));
     s.clearData();
     EXPECT_TRUE(s.rootScenes().empty());
-    EXPECT_FALSE(s.pendingNewJobMessage());
     EXPECT_FALSE(s.loadError());
     EXPECT_TRUE(s.pendingJobMutations().isEmpty());
     EXPECT_EQ(s.newJobText(q("s1")), QString()); // the next account's new job starts empty

@@ -37,7 +37,7 @@ QString freshId() {
 } // namespace
 
 JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jobId, JobPageHost host,
-                           QObject* parent)
+                           std::optional<model::WebViewMessage> firstMessage, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_sceneId(std::move(sceneId))
@@ -53,9 +53,7 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
         m_job = m_services.store.job(m_jobId, m_sceneId);
         m_isLoadingMessages = true;
     } else {
-        // Taken once: a second page of "new" starts without it.
-        m_pendingInitialMessage = m_services.store.pendingNewJobMessage();
-        m_services.store.setPendingNewJobMessage(std::nullopt);
+        m_pendingInitialMessage = std::move(firstMessage);
         m_isLoadingMessages = false;
     }
     for (const auto& a : m_services.store.assets(m_sceneId))

@@ -98,10 +98,11 @@ class JobPageModel : public QObject {
     static constexpr int errorPollSeconds = 5;
     static constexpr int hardRefreshAgeSeconds = 120;
 
-    // Construction takes the store's pending new-job message for "new" (once: a second page of
-    // "new" finds none) and looks a real job up in the store; nothing else starts until appear().
+    // A page of "new" starts with the first message it was opened for, if any (the composer's,
+    // handed over with the request that opened the page); a page of a real job looks the job up in
+    // the store. Nothing else starts until appear().
     JobPageModel(JobPageServices services, QString sceneId, QString jobId, JobPageHost host,
-                 QObject* parent = nullptr);
+                 std::optional<model::WebViewMessage> firstMessage = std::nullopt, QObject* parent = nullptr);
     ~JobPageModel() override;
 
     // --- state -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "jobs/browser/AllJobsSheetModel.h"
 #include "jobs/browser/JobMovePickerModel.h"
 #include "jobs/browser/JobPageModel.h"
+#include "navigation/NavigationCoordinator.h"
 #include "providers/ProviderPages.h"
 #include "providers/browser/AssetBrowserModel.h"
 #include "store/DataStore.h"
@@ -70,7 +71,13 @@ JobPageModel* JobPages::makePage(QObject* owner, const QString& sceneId, const Q
                                  const QString& kind, QObject* host, bool isExpanded) {
     if (!m_services || sceneId.isEmpty() || jobId.isEmpty())
         return nullptr;
-    auto* page = new JobPageModel(*m_services, sceneId, jobId, hostOf(kind, host, isExpanded), owner);
+    // A new job's page takes the first message it was opened with: the docked page that of the
+    // docking, a page elsewhere that of its scene's next stacked page.
+    std::optional<model::WebViewMessage> first;
+    if (jobId == u"new"_s)
+        first = m_services->navigation.takeNewJobStart(sceneId, kind == u"docked"_s);
+    auto* page = new JobPageModel(*m_services, sceneId, jobId, hostOf(kind, host, isExpanded),
+                                  std::move(first), owner);
     QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
     return page;
 }

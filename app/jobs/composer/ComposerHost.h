@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/assets/Asset.h"
+#include "model/conversation/WebViewMessage.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "store/state/SharedValue.h"
 
@@ -14,7 +15,8 @@ namespace tarvik::jobs::composer {
 
 // What a page that hosts a new-job composer shares with it: the scene's cells, the composer's text
 // (the page keeps it as the scene's draft), the anchor chips and the selected cells it keeps, and its
-// requests to edit a scheduled job or to schedule an existing job (each taken once). The cells are
+// requests to edit a scheduled job or to schedule an existing job (each taken once), and the opening
+// of the page of a job the composer starts. The cells are
 // the page's own list, shared, not a copy. The page tells the composer of changes through its
 // signals enrichedAssetsChanged, composerTextChanged, anchorsChanged, selectionChanged and
 // scheduleRequestsChanged. All of it belongs to the scene the page shows now (composerSceneId): a
@@ -33,6 +35,8 @@ class ComposerHost {
     virtual void setComposerSelection(QSet<QString> ids) = 0;
     virtual std::optional<QString> takeEditScheduleJob() = 0;
     virtual std::optional<QString> takeScheduleSourceJob() = 0;
+    // Opens the page of a new job of the scene that starts with `firstMessage`.
+    virtual void startNewJob(const model::WebViewMessage& firstMessage) = 0;
 };
 
 } // namespace tarvik::jobs::composer

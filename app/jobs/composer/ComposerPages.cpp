@@ -42,9 +42,14 @@ JobComposerModel* ComposerPages::makeSceneComposer(QObject* owner, QObject* page
         if (host)
             QMetaObject::invokeMethod(host, "selectJob", Q_ARG(QString, jobId));
     });
-    // A page that keeps the anchors and the selection shares them with its composer.
+    // A page that keeps the anchors and the selection shares them with its composer, and opens the
+    // jobs it starts.
     if (auto* sceneHost = dynamic_cast<ComposerHost*>(page)) {
         const auto held = [host, sceneHost]() -> ComposerHost* { return host ? sceneHost : nullptr; };
+        services.onStartNewJob = [held](const model::WebViewMessage& firstMessage) {
+            if (auto* h = held())
+                h->startNewJob(firstMessage);
+        };
         services.anchors.get = [held] {
             auto* h = held();
             return h ? h->composerAnchors() : std::vector<model::AnchorRef>{};

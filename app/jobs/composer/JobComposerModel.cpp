@@ -454,11 +454,10 @@ void JobComposerModel::startJob() {
     setAnchors({});
 
     m_services.drafts.save(text, store::ComposerDraftStore::Context::unsentJob(m_sceneId));
-    m_services.store.setPendingNewJobMessage(message);
     if (!m_services.defaults.flag(firstJobKey).value_or(false))
         m_services.defaults.setFlag(firstJobKey, true);
-    if (m_services.onNavigateToNewJob)
-        m_services.onNavigateToNewJob(u"new"_s);
+    if (m_services.onStartNewJob)
+        m_services.onStartNewJob(message);
     m_isCreatingJob = false;
     Q_EMIT changed();
 }

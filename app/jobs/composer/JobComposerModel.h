@@ -84,8 +84,8 @@ struct JobComposerServices {
     // The application's settings: effort, private runs, "hasCreatedFirstJob", consent.
     model::Settings& defaults;
     model::Clock& clock;
-    // Opens the job page of a new job ("new") or of an existing one.
-    std::function<void(const QString& jobId)> onNavigateToNewJob;
+    // Opens the page of a new job that starts with `firstMessage`.
+    std::function<void(const model::WebViewMessage& firstMessage)> onStartNewJob;
     std::function<void(const QString& jobId)> onSelectJob;
     ComposerBinding<std::vector<model::AnchorRef>> anchors;
     ComposerBinding<QSet<QString>> selectedAssetIds;

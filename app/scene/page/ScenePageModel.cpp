@@ -528,7 +528,12 @@ void ScenePageModel::onShortcutEvent() {
 
 // --- jobs and the dock --------------------------------------------------------------------------
 
-void ScenePageModel::openJob(const QString& jobId, const QString& reason) {
+void ScenePageModel::startNewJob(const model::WebViewMessage& firstMessage) {
+    openJob(u"new"_s, u"job row tap"_s, firstMessage);
+}
+
+void ScenePageModel::openJob(const QString& jobId, const QString& reason,
+                             std::optional<model::WebViewMessage> firstMessage) {
     QPointer<ScenePageModel> self(this);
     // Written once the current turn has ended, with the window width of that moment.
     QTimer::singleShot(0, this, [self, jobId, reason] {
@@ -543,8 +548,14 @@ void ScenePageModel::openJob(const QString& jobId, const QString& reason) {
                        kSource);
     });
     persistJobRoute(jobId);
+    auto& navigation = m_services.navigation;
+    // The first message goes with the request that opens the page, for that page alone.
+    const auto start = [&](std::optional<int> docking) {
+        if (firstMessage)
+            navigation.setNewJobStart(
+                navigation::NavigationCoordinator::NewJobStart{m_sceneId, std::move(*firstMessage), docking});
+    };
     if (m_host.docksJobs) {
-        auto& navigation = m_services.navigation;
         const auto current =
             navigation.dockedJobCreatedId() ? navigation.dockedJobCreatedId() : navigation.dockedJobId();
         if (current && *current == jobId) {
@@ -554,8 +565,10 @@ void ScenePageModel::openJob(const QString& jobId, const QString& reason) {
             return;
         }
         dockJob(jobId);
+        start(navigation.dockGeneration());
         return;
     }
+    start(std::nullopt);
     pushRoute(model::AppRoute::jobDetail(m_sceneId, jobId));
 }
 

@@ -183,6 +183,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     std::optional<QString> takeScheduleSourceJob() override {
         return std::exchange(m_scheduleSourceJobId, std::nullopt);
     }
+    void startNewJob(const model::WebViewMessage& firstMessage) override;
     const QUuid& widgetWebRefreshToken() const { return m_widgetWebRefreshToken; }
     const std::vector<api::SceneWelcomeSuggestion>& welcomeSuggestions() const {
         return m_welcomeSuggestions;
@@ -270,7 +271,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void removeWelcomeSuggestion(const api::SceneWelcomeSuggestion& suggestion);
 
     // --- jobs and the dock ----------------------------------------------------------------------
-    void openJob(const QString& jobId, const QString& reason);
+    // A new job ("new") opens with the first message it sends, when it has one.
+    void openJob(const QString& jobId, const QString& reason,
+                 std::optional<model::WebViewMessage> firstMessage = std::nullopt);
     void pushRoute(const model::AppRoute& route);
 
     // --- widget actions (the grid's callbacks) ----------------------------------------------------

@@ -119,9 +119,10 @@ class JobPageTest : public BrowserTest {
         pages.clear();
         BrowserTest::TearDown();
     }
-    JobPageModel& makePage(const QString& jobId, const QString& kind = u"page"_s,
-                           const char* sceneId = "s1") {
-        pages.push_back(std::make_unique<JobPageModel>(services(), q(sceneId), jobId, host(kind)));
+    JobPageModel& makePage(const QString& jobId, const QString& kind = u"page"_s, const char* sceneId = "s1",
+                           std::optional<model::WebViewMessage> first = std::nullopt) {
+        pages.push_back(
+            std::make_unique<JobPageModel>(services(), q(sceneId), jobId, host(kind), std::move(first)));
         return *pages.back();
     }
     std::size_t detailLoads() { return server.requestsTo("GET", q("/api/jobs/:id")).size(); }
@@ -132,15 +133,13 @@ class JobPageTest : public BrowserTest {
 TEST_F(JobPageTest, ConstructionSeedsTheState) {
     startStore();
     store->upsertJob(heldJob("j1", 10));
-    store->setPendingNewJobMessage(message("m-1", "First"));
 
-    JobPageModel& first = makePage(u"new"_s);
+    JobPageModel& first = makePage(u"new"_s, u"page"_s, "s1", message("m-1", "First"));
     EXPECT_EQ(first.pendingInitialMessage()->id, u"m-1"_s);
-    EXPECT_FALSE(store->pendingNewJobMessage());
     EXPECT_FALSE(first.isLoadingMessages());
     EXPECT_FALSE(first.hasJob());
     EXPECT_EQ(first.initialAsk(), u"First"_s);
-    // A second page of "new" starts without it.
+    // A page of "new" opened without one starts without it.
     JobPageModel& second = makePage(u"new"_s, u"docked"_s);
     EXPECT_FALSE(second.pendingInitialMessage());
 
@@ -458,8 +457,7 @@ TEST_F(JobPageTest, TheFirstMessageReachesTheChatPageOnceItIsReady) {
     startStore();
     auto first = message("m-1", "First");
     first.sceneId = u"s2"_s;
-    store->setPendingNewJobMessage(first);
-    JobPageModel& page = makePage(u"new"_s, u"docked"_s);
+    JobPageModel& page = makePage(u"new"_s, u"docked"_s, "s1", first);
     page.appear();
 
     jobs::ChatBridgeContext context;
@@ -501,8 +499,7 @@ TEST_F(JobPageTest, TheFirstMessageReachesTheChatPageOnceItIsReady) {
 
 TEST_F(JobPageTest, ChatEventsAndFollowUps) {
     startStore();
-    store->setPendingNewJobMessage(message("m-1", "First"));
-    JobPageModel& page = makePage(u"new"_s, u"docked"_s);
+    JobPageModel& page = makePage(u"new"_s, u"docked"_s, "s1", message("m-1", "First"));
     page.appear();
     EXPECT_TRUE(page.pendingMessageId().isEmpty());
     page.onReady();

@@ -34,6 +34,8 @@ class ComposerTest : public store::testing::DataStoreTest {
     std::unique_ptr<services::JobsService> jobs;
     std::unique_ptr<JobComposerModel> composer;
     std::vector<QString> opened;
+    // The first message of the last new job opened.
+    std::optional<model::WebViewMessage> firstMessage;
     // What a screenshot gets (a null image: the screen could not be read).
     QImage screen;
     // The position for the location sheet (none: no sheet), set before make().
@@ -67,11 +69,23 @@ class ComposerTest : public store::testing::DataStoreTest {
         drafts = std::make_unique<store::ComposerDraftStore>(shared, clock,
                                                              [] { return std::optional<QString>(); });
         jobs = std::make_unique<services::JobsService>(*api);
-        JobComposerServices services{
-            *store,     *api, *cache, *auth,
-            *drafts,    app,  clock,  [this](const QString& id) { opened.push_back(id); },
-            {},         {},   {},     {},
-            jobs.get(), {}};
+        JobComposerServices services{*store,
+                                     *api,
+                                     *cache,
+                                     *auth,
+                                     *drafts,
+                                     app,
+                                     clock,
+                                     [this](const model::WebViewMessage& first) {
+                                         opened.push_back(u"new"_s);
+                                         firstMessage = first;
+                                     },
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     jobs.get(),
+                                     {}};
         services.grabScreen = [this] { return screen; };
         services.location = location;
         services.makeVoice = makeVoice;

@@ -80,7 +80,7 @@ TEST_F(DictationTest, TheTranscriptFollowsTheTextThatWasThere) {
     c.micButtonTapped();
     ASSERT_TRUE(idle());
     EXPECT_EQ(c.inputText(), u"Plan the launch"_s) << "the base is the text when dictation started";
-    EXPECT_FALSE(store->pendingNewJobMessage()) << "the microphone never sends";
+    EXPECT_FALSE(firstMessage) << "the microphone never sends";
 }
 
 TEST_F(DictationTest, WithoutConsentTheSheetAsksAndAgreeingStartsWithTheTextOfThatMoment) {
@@ -161,14 +161,14 @@ TEST_F(DictationTest, TheSendButtonWhileDictatingSendsTheTranscribedText) {
     auto& c = make();
     consentGiven();
     for (const Case& k : cases) {
-        store->setPendingNewJobMessage(std::nullopt);
+        firstMessage.reset();
         transcript(k.transcript);
         c.setInputText(QString::fromUtf8(k.base));
         c.micButtonTapped();
         ASSERT_TRUE(recording()) << k.base;
         c.sendButtonTapped();
         ASSERT_TRUE(idle()) << k.base;
-        const auto& message = store->pendingNewJobMessage();
+        const auto& message = firstMessage;
         if (k.sent) {
             ASSERT_TRUE(message) << k.transcript;
             EXPECT_EQ(message->text, *k.sent);

@@ -60,8 +60,8 @@ TEST_F(ComposerTest, FailedLoadsAreLoggedAndTheComposerStillSends) {
     EXPECT_TRUE(c.selectedAgent().isPlaceholder());
     c.setInputText(u"Still works"_s);
     c.submit();
-    ASSERT_TRUE(store->pendingNewJobMessage());
-    EXPECT_EQ(store->pendingNewJobMessage()->agentId, std::nullopt);
+    ASSERT_TRUE(firstMessage);
+    EXPECT_EQ(firstMessage->agentId, std::nullopt);
 }
 
 TEST_F(ComposerTest, ASceneChangeDropsTheOldScenesAgentsSilently) {

@@ -94,7 +94,7 @@ TEST_F(MentionsTest, ReturnTakesTheHighlightedSuggestionAndSendsNothing) {
     ASSERT_EQ(usernames(c.mentionSuggestions()), (std::vector<QString>{u"grace"_s, u"gus"_s}));
     c.submitFromInput();
     EXPECT_EQ(c.inputText(), u"ask @grace "_s);
-    EXPECT_FALSE(store->pendingNewJobMessage()) << "Return only took the mention";
+    EXPECT_FALSE(firstMessage) << "Return only took the mention";
     EXPECT_FALSE(c.showsMentions());
 
     // Down moves the highlight (wrapping at the end), Return takes the row it is on.
@@ -110,8 +110,8 @@ TEST_F(MentionsTest, ReturnTakesTheHighlightedSuggestionAndSendsNothing) {
     // Without a mention the arrow keys stay the field's and Return sends.
     EXPECT_FALSE(c.textInput()->moveHighlight(1));
     c.submitFromInput();
-    ASSERT_TRUE(store->pendingNewJobMessage());
-    EXPECT_EQ(store->pendingNewJobMessage()->text, u"and @gus"_s);
+    ASSERT_TRUE(firstMessage);
+    EXPECT_EQ(firstMessage->text, u"and @gus"_s);
 }
 
 TEST_F(MentionsTest, AClickedRowReplacesTheTypedMention) {

@@ -50,6 +50,11 @@ class FakeComposerHost : public QObject, public ComposerHost {
     }
 
     Q_INVOKABLE void selectJob(const QString& jobId) { selectedJobs << jobId; }
+    void startNewJob(const model::WebViewMessage& first) override {
+        selectedJobs << u"new"_s;
+        firstMessage = first;
+    }
+    std::optional<model::WebViewMessage> firstMessage;
 
   Q_SIGNALS:
     void enrichedAssetsChanged();
@@ -71,7 +76,7 @@ class SceneHostTest : public ComposerTest {
         consentGiven();
         ComposerPages::instance().install([this](std::function<void(const QString&)> open) {
             return JobComposerServices{*store, *api, *cache, *auth, *drafts, app,        clock,
-                                       open,   open, {},     {},    {},      jobs.get(), {}};
+                                       {},     open, {},     {},    {},      jobs.get(), {}};
         });
     }
     void TearDown() override {
@@ -105,8 +110,8 @@ TEST_F(SceneHostTest, ThePagesChipsSelectionAndRequestsReachTheComposer) {
     // A new job takes the page's chips and selection and clears them in the page.
     c->setInputText(u"Go"_s);
     c->submit();
-    ASSERT_TRUE(store->pendingNewJobMessage());
-    EXPECT_EQ(store->pendingNewJobMessage()->assetIds, std::vector<QString>{u"c1"_s});
+    ASSERT_TRUE(page.firstMessage);
+    EXPECT_EQ(page.firstMessage->assetIds, std::vector<QString>{u"c1"_s});
     EXPECT_TRUE(page.anchors.empty());
     EXPECT_TRUE(page.selection.isEmpty());
     EXPECT_EQ(page.selectedJobs, QStringList{u"new"_s});

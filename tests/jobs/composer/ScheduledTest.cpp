@@ -44,7 +44,7 @@ TEST_F(ComposerTest, AScheduledJobSendsOnlySceneTextAndSchedule) {
     gate->open();
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !c.isCreatingJob(); }));
     EXPECT_TRUE(opened.empty()) << "a scheduled job opens no page";
-    EXPECT_FALSE(store->pendingNewJobMessage());
+    EXPECT_FALSE(firstMessage);
 }
 
 TEST_F(ComposerTest, AFailedScheduledCreationPutsEverythingBackWithTheSchedule) {

@@ -27,7 +27,7 @@ TEST_F(ComposerTest, ANewJobGoesThroughTheStoreAndOpensTheNewJobPage) {
     c.submit();
 
     ASSERT_EQ(opened, std::vector<QString>{u"new"_s});
-    const auto& message = store->pendingNewJobMessage();
+    const auto& message = firstMessage;
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, u"Plan the launch"_s);
     EXPECT_EQ(message->sceneId, u"s1"_s);
@@ -60,7 +60,7 @@ TEST_F(ComposerTest, ANewJobWaitsForItsUploadsAndKeepsEverything) {
                                      attachmentWith(inputs::UploadStatus::uploading(0.5))});
     c.startJob();
     EXPECT_TRUE(opened.empty());
-    EXPECT_FALSE(store->pendingNewJobMessage());
+    EXPECT_FALSE(firstMessage);
     EXPECT_EQ(c.toast()->message(), u"1 attachment didn't upload — retry or remove it"_s);
     EXPECT_EQ(c.inputText(), u"Look at this"_s);
     EXPECT_EQ(c.attachments()->count(), 2);
@@ -162,7 +162,7 @@ TEST_F(ComposerTest, ConsentIsAskedOnceAndTheParkedSendRunsOnlyAfterAgreeing) {
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return agreed; }));
     EXPECT_FALSE(c.askingAIConsent());
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(store->pendingNewJobMessage()->text, u"First, edited"_s);
+    EXPECT_EQ(firstMessage->text, u"First, edited"_s);
     c.finishConsent();
     EXPECT_EQ(opened.size(), 1u) << "the parked send runs once";
 

@@ -108,7 +108,8 @@ void showSheet(ScreenStage& stage, AllJobsSheetModel& sheet) {
     stage.create(u"import Tarvik.Jobs\nAllJobsSheet {}"_s, {{u"sheet"_s, QVariant::fromValue(&sheet)}});
 }
 
-JobPageModel& pageOf(BrowserStage& s, const QString& jobId, const QString& kind, bool expanded = false) {
+JobPageModel& pageOf(BrowserStage& s, const QString& jobId, const QString& kind, bool expanded = false,
+                     std::optional<model::WebViewMessage> first = std::nullopt) {
     JobPageHost host;
     if (kind == u"docked"_s) {
         host.isDocked = true;
@@ -119,7 +120,8 @@ JobPageModel& pageOf(BrowserStage& s, const QString& jobId, const QString& kind,
         host.isCard = true;
         host.onClose = [] {};
     }
-    return s.keep(std::make_unique<JobPageModel>(s.services(), u"s-launch"_s, jobId, std::move(host)));
+    return s.keep(std::make_unique<JobPageModel>(s.services(), u"s-launch"_s, jobId, std::move(host),
+                                                 std::move(first)));
 }
 
 void showPage(ScreenStage& stage, JobPageModel& page, bool menu = false) {
@@ -241,8 +243,7 @@ void addJobBrowserScreens(ScreenRegistry& registry) {
                       model::WebViewMessage first;
                       first.id = u"m-1"_s;
                       first.text = u"Summarise the launch feedback"_s;
-                      s.store.setPendingNewJobMessage(first);
-                      showPage(stage, pageOf(s, u"new"_s, u"docked"_s));
+                      showPage(stage, pageOf(s, u"new"_s, u"docked"_s, false, first));
                   }});
     registry.add({u"job-move-picker-empty"_s, u"The move picker with nowhere to go"_s, QSize(520, 560),
                   [](ScreenStage& stage) {

@@ -128,7 +128,7 @@ TEST(ComposerWindow, ReturnInTheInputStartsANewJob) {
     QTest::keyClick(&qml.window(), Qt::Key_Return);
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return !stage.opened.empty(); }));
     EXPECT_EQ(stage.opened, std::vector<QString>{u"new"_s});
-    const auto& message = stage.store.pendingNewJobMessage();
+    const auto& message = stage.firstMessage;
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, u"Plan the launch"_s);
     EXPECT_EQ(message->sceneId, u"s1"_s);

@@ -57,7 +57,7 @@ class FollowUpWindowTest : public browser::testing::BrowserTest {
         store->upsertJob(browser::testing::heldJob("j1", 10));
         ComposerPages::instance().install([this](std::function<void(const QString&)> open) {
             return JobComposerServices{*store, *api, *cache, *auth, *drafts, app,        clock,
-                                       open,   open, {},     {},    {},      jobs.get(), {}};
+                                       {},     open, {},     {},    {},      jobs.get(), {}};
         });
     }
     void TearDown() override {

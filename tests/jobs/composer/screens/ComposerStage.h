@@ -59,12 +59,27 @@ struct ComposerStage {
         store::DataStoreServices{api, cache, config, auth, tokens, clock, app, {}, {}, nullptr}};
     store::ComposerDraftStore drafts{shared, clock, [] { return std::optional<QString>(); }};
     std::vector<QString> opened;
+    std::optional<model::WebViewMessage> firstMessage; // of the last new job opened
     std::unique_ptr<JobComposerModel> composer;
 
     ComposerStage() {
-        JobComposerServices services{
-            store, api, cache, auth, drafts,  app, clock, [this](const QString& id) { opened.push_back(id); },
-            {},    {},  {},    {},   nullptr, {}};
+        JobComposerServices services{store,
+                                     api,
+                                     cache,
+                                     auth,
+                                     drafts,
+                                     app,
+                                     clock,
+                                     [this](const model::WebViewMessage& first) {
+                                         opened.push_back(QStringLiteral("new"));
+                                         firstMessage = first;
+                                     },
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     nullptr,
+                                     {}};
         services.makeVoice = [this] {
             return std::make_unique<device::VoiceTranscriptionManager>(
                 api, std::make_unique<StageMicrophone>(), home.path() + QStringLiteral("/recordings"), clock);
