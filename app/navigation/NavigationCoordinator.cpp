@@ -234,6 +234,18 @@ std::optional<model::WebViewMessage> NavigationCoordinator::takeNewJobStart(cons
     return std::exchange(m_newJobStart, std::nullopt)->message;
 }
 
+void NavigationCoordinator::setNewJobText(const QString& sceneId, const QString& text) {
+    if (text.trimmed().isEmpty())
+        m_newJobTexts.remove(sceneId);
+    else
+        m_newJobTexts.insert(sceneId, text);
+}
+
+void NavigationCoordinator::clearNewJobs() {
+    m_newJobStart.reset();
+    m_newJobTexts.clear();
+}
+
 void NavigationCoordinator::raiseDockGeneration() {
     ++m_dockGeneration;
     Q_EMIT dockGenerationChanged();

@@ -9,6 +9,7 @@
 #include "navigation/PersistedRouteState.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -169,6 +170,17 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     // Taken by the page of a new job of `sceneId` as it is made, docked or not: the message when
     // the start was asked for that page, once; nothing for any other page.
     std::optional<model::WebViewMessage> takeNewJobStart(const QString& sceneId, bool docked);
+    // What was typed into the composer of the scene's page of a new job (one the chat page has not
+    // created yet), for the run only: the page made again where the window's layout moves it, or
+    // opened again, starts with it. Empty when none.
+    QString newJobText(const QString& sceneId) const { return m_newJobTexts.value(sceneId); }
+    // A blank text forgets the scene's.
+    void setNewJobText(const QString& sceneId, const QString& text);
+    // A page of a new job of the scene closed unsent: the scene's composer takes its draft back.
+    void reportUnsentJobReturned(const QString& sceneId) { Q_EMIT unsentJobReturned(sceneId); }
+    // At sign-out the new jobs of the account that left go with it: the first message on its way
+    // and the texts typed for new jobs.
+    void clearNewJobs();
     // A fresh token asks the composer of the docked new job page to take the focus.
     const std::optional<QUuid>& composerFocusRequest() const { return m_composerFocusRequest; }
     void setComposerFocusRequest(const std::optional<QUuid>& token);
@@ -255,6 +267,7 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     void dockedJobIdChanged();
     void dockedJobCreatedIdChanged();
     void stackedJobCreated(const QString& sceneId, const QString& jobId);
+    void unsentJobReturned(const QString& sceneId);
     void dockGenerationChanged();
     void jobDockExpandedByUserChanged();
     void windowWidthChanged();
@@ -288,6 +301,7 @@ class NavigationCoordinator : public QObject, public api::AddressNavigator {
     std::optional<DockedJobRequest> m_pendingDockedJob;
     std::optional<QUuid> m_newJobRequest;
     std::optional<NewJobStart> m_newJobStart;
+    QHash<QString, QString> m_newJobTexts;
     std::optional<api::ViewFragment> m_pendingViewFragment;
     std::optional<QUuid> m_composerFocusRequest;
     std::optional<QString> m_focusedAssetId;

@@ -129,18 +129,6 @@ void DataStore::setArrivals(std::vector<api::Arrival> arrivals) {
     Q_EMIT arrivalsChanged();
 }
 
-void DataStore::setUnsentJobReturned(const std::optional<std::pair<QString, QUuid>>& value) {
-    m_unsentJobReturned = value;
-    Q_EMIT unsentJobReturnedChanged();
-}
-
-void DataStore::setNewJobText(const QString& sceneId, const QString& text) {
-    if (text.trimmed().isEmpty())
-        m_newJobTexts.remove(sceneId);
-    else
-        m_newJobTexts.insert(sceneId, text);
-}
-
 // --- reads -------------------------------------------------------------------------------------------
 
 std::optional<model::TKScene> DataStore::scene(const QString& sceneId) const {
@@ -237,7 +225,6 @@ void DataStore::clearData() {
     setIsLoading(false);
     setLoadError(std::nullopt);
     setSceneLoadError(std::nullopt);
-    m_newJobTexts.clear();
     setArrivals({});
     m_arrivalsLoad->reset();
     bumpRevision(QStringLiteral("clearData"));

@@ -105,11 +105,6 @@ class DataStore final : public QObject {
         return m_lastOrganizationsRefresh;
     }
     const QHash<QString, model::TKDate>& lastOrganizationRefresh() const { return m_lastOrganizationRefresh; }
-    const std::optional<std::pair<QString, QUuid>>& unsentJobReturned() const { return m_unsentJobReturned; }
-    // What was typed into the composer of the scene's page of a new job (one the chat page has not
-    // created yet), for the run only: the page made again where the window's layout moves it, or
-    // opened again, starts with it. Empty when none.
-    QString newJobText(const QString& sceneId) const { return m_newJobTexts.value(sceneId); }
     // Notices of having been added to a world or scene, in the server's order.
     const std::vector<api::Arrival>& arrivals() const { return m_arrivals; }
 
@@ -125,10 +120,6 @@ class DataStore final : public QObject {
     void setLastOrganizationRefresh(const QString& worldId, model::TKDate time);
     // Notifies only when the list differs element by element.
     void setArrivals(std::vector<api::Arrival> arrivals);
-    // Every write notifies: the page that closed unsent writes a fresh token each time.
-    void setUnsentJobReturned(const std::optional<std::pair<QString, QUuid>>& value);
-    // A blank text forgets the scene's.
-    void setNewJobText(const QString& sceneId, const QString& text);
 
     // --- reads (the maps, through revision) -----------------------------------------------------
     const SceneState* state(const QString& sceneId) const { return m_state.state(sceneId); }
@@ -300,7 +291,6 @@ class DataStore final : public QObject {
     void sceneLoadErrorChanged();
     void lastOrganizationsRefreshChanged();
     void lastOrganizationRefreshChanged();
-    void unsentJobReturnedChanged();
     void arrivalsChanged();
 
   private:
@@ -335,8 +325,6 @@ class DataStore final : public QObject {
     std::optional<model::TKDate> m_lastOrganizationsRefresh;
     QHash<QString, model::TKDate> m_lastOrganizationRefresh;
     std::unique_ptr<loomwork::SceneSync> m_sceneSync;
-    std::optional<std::pair<QString, QUuid>> m_unsentJobReturned;
-    QHash<QString, QString> m_newJobTexts;
     QSet<QString> m_pendingJobMutations;
     std::uint64_t m_dataGeneration = 0;
     std::vector<api::Arrival> m_arrivals;

@@ -229,6 +229,24 @@ TEST(NavigationCoordinatorTest, ANewJobsFirstMessageIsTakenOnlyByThePageOpenedFo
     }
 }
 
+// The new jobs of an account that signs out go with it: the next account's new job page starts with
+// no message and no text.
+TEST(NavigationCoordinatorTest, ClearingTheNewJobsDropsTheirMessageAndTheirTexts) {
+    testing::NavigationFixture f;
+    auto& nav = f.navigation;
+    model::WebViewMessage first;
+    first.text = u"Plan the launch"_s;
+    nav.setNewJobStart(NavigationCoordinator::NewJobStart{u"s1"_s, first, std::nullopt});
+    nav.setNewJobText(u"s1"_s, u"Plan the party"_s);
+    nav.setNewJobText(u"s2"_s, u"Book the hall"_s);
+    nav.setNewJobText(u"s2"_s, u"  "_s); // blank: forgotten
+    EXPECT_EQ(nav.newJobText(u"s2"_s), QString());
+
+    nav.clearNewJobs();
+    EXPECT_EQ(nav.takeNewJobStart(u"s1"_s, false), std::nullopt);
+    EXPECT_EQ(nav.newJobText(u"s1"_s), QString());
+}
+
 TEST(NavigationCoordinatorTest, EveryShortcutPressIsANewEvent) {
     testing::NavigationFixture f;
     auto& nav = f.navigation;

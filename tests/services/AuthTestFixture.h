@@ -75,6 +75,7 @@ class AuthTest : public ::testing::Test, protected tarvik::testing::AccountHome 
     int cacheClears = 0;
     int reloads = 0;
     int routeClears = 0;
+    int windowClears = 0;
     std::vector<std::optional<QString>> languages;
 
     void SetUp() override {
@@ -123,6 +124,7 @@ class AuthTest : public ::testing::Test, protected tarvik::testing::AccountHome 
             co_return;
         };
         h.clearPendingRoutes = [this] { ++routeClears; };
+        h.clearWindowState = [this] { ++windowClears; };
         h.setDefaultLanguage = [this](const std::optional<QString>& language) {
             languages.push_back(language);
         };

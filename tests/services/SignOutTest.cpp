@@ -74,7 +74,7 @@ TEST_F(SignOutTest, SwitchesToTheFirstRemainingAccount) {
             tokens.saveToken(q("tok-") + q(u), authkeys::tokenKey(idOf(u)));
             tokens.saveCachedUser(user(u), idOf(u));
         }
-        storeClears = cacheClears = reloads = routeClears = 0;
+        storeClears = cacheClears = reloads = routeClears = windowClears = 0;
         AuthService& service = start();
         service.signOut(idOf(c.signedOut));
         settle();
@@ -85,6 +85,7 @@ TEST_F(SignOutTest, SwitchesToTheFirstRemainingAccount) {
         EXPECT_EQ(service.currentUser()->id, q(c.nextActive));
         EXPECT_TRUE(service.isAuthenticated());
         EXPECT_EQ(storeClears, 1);
+        EXPECT_EQ(windowClears, 1);
         EXPECT_EQ(cacheClears, 1);
         EXPECT_EQ(reloads, 1);
         EXPECT_EQ(routeClears, 0);
@@ -112,6 +113,7 @@ TEST_F(SignOutTest, TheLastAccountSignsTheApplicationOut) {
     EXPECT_EQ(routeClears, 1);
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(storeClears, 1);
+    EXPECT_EQ(windowClears, 1);
     EXPECT_EQ(cacheClears, 1);
 }
 
@@ -325,6 +327,7 @@ TEST_F(SignOutTest, SignOutAll) {
     EXPECT_FALSE(app.contains(authkeys::kNavigationRoute));
     EXPECT_EQ(routeClears, 1);
     EXPECT_EQ(storeClears, 1);
+    EXPECT_EQ(windowClears, 1);
     settle();
     EXPECT_EQ(cacheClears, 1);
     EXPECT_EQ(server.waitForRequests("DELETE", q("/api/devices/*rest"), 3).size(), 3);
@@ -334,6 +337,7 @@ TEST_F(SignOutTest, SignOutAll) {
     service.signOutAll();
     settle();
     EXPECT_EQ(storeClears, 2);
+    EXPECT_EQ(windowClears, 2);
     EXPECT_EQ(cacheClears, 2);
     EXPECT_EQ(routeClears, 2);
     EXPECT_TRUE(server.requests().isEmpty());

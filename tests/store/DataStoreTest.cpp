@@ -137,7 +137,6 @@ TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
     DataStore& s = start();
     s.setLoadError(q("Earlier failure"));
     s.pendingJobMutations().insert(q("j1"));
-    s.setNewJobText(q("s1"), q("Plan the party"));
 
     auto running = s.loadOrganization(q("w1"));
     ASSERT_TRUE(gate->waitForWaiters(1));
@@ -145,7 +144,6 @@ TEST_F(DataStoreTest, ClearDataEmptiesEverythingAndDropsALoadStillRunning) {
     EXPECT_TRUE(s.rootScenes().empty());
     EXPECT_FALSE(s.loadError());
     EXPECT_TRUE(s.pendingJobMutations().isEmpty());
-    EXPECT_EQ(s.newJobText(q("s1")), QString()); // the next account's new job starts empty
 
     gate->open();
     runLoop(std::move(running));

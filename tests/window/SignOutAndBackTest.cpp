@@ -1,11 +1,14 @@
 // Signing out of the only account and in again in the real window: the selected world's scenes load
 // again at once, the composer drafts the account left are still stored and come back in their
-// scenes, and no sheet opens by itself.
+// scenes, no sheet opens by itself, and a new job's page starts empty whatever the account that left
+// had typed into one.
 
 #include "AppWindowDriver.h"
 #include "WindowSteps.h"
 
+#include "jobs/browser/JobPageModel.h"
 #include "model/core/Settings.h"
+#include "navigation/NavigationCoordinator.h"
 #include "services/AppServices.h"
 #include "services/auth/AuthService.h"
 #include "shell/entry/ShellServices.h"
@@ -28,6 +31,24 @@ namespace {
 bool shows(AppWindowDriver& app, const QString& text) {
     return app.findItem([&](QQuickItem* i) { return AppWindowDriver::hasText(i, text) && i->isVisible(); }) !=
            nullptr;
+}
+
+// The composer's text field of the docked job page.
+QQuickItem* dockedComposerInput(AppWindowDriver& app, QQuickItem* dock) {
+    return app.waitForItem([&](QQuickItem* i) {
+        return i->objectName() == u"composer.input.textView"_s && AppWindowDriver::isWithin(i, dock) &&
+               i->isVisible();
+    });
+}
+
+// The docked job page's model.
+tarvik::jobs::browser::JobPageModel* dockedPage(AppWindowDriver& app, QQuickItem* dock) {
+    for (QQuickItem* item : app.findItems([&](QQuickItem* i) {
+             return AppWindowDriver::isWithin(i, dock) && qobject_cast<tarvik::jobs::browser::JobPageModel*>(
+                                                              i->property("model").value<QObject*>());
+         }))
+        return qobject_cast<tarvik::jobs::browser::JobPageModel*>(item->property("model").value<QObject*>());
+    return nullptr;
 }
 
 bool openSceneWithText(AppWindowDriver& app, const QString& name, const QString& sceneId, QQuickItem*& bar) {
@@ -144,4 +165,45 @@ TEST(AppWindowSignOutAndBack, TheScenesTheDraftsComeBackAndNoSheetOpens) {
     EXPECT_TRUE(app.waitUntil([&] {
         return textViewOf(bar)->property("text").toString() == u"Read papers"_s;
     })) << textViewOf(bar)->property("text").toString().toStdString();
+}
+
+// What the account that signed out typed into a new job, and a first message still on its way to a
+// page, stay behind: the next account's new job opens empty.
+TEST(AppWindowSignOutAndBack, ANewJobOfTheAccountThatLeftDoesNotComeBack) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    auto& navigation = app.services().navigation();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* dock = app.dockNewJob();
+    ASSERT_TRUE(dock) << "New Job docked nothing";
+    QQuickItem* input = dockedComposerInput(app, dock);
+    ASSERT_TRUE(input);
+    app.click(input);
+    app.type(u"Plan the party"_s);
+    ASSERT_TRUE(app.waitUntil([&] { return navigation.newJobText(u"s-launch"_s) == u"Plan the party"_s; }))
+        << "the new job's text was not kept";
+    // A first message whose page was taken down before it was made.
+    tarvik::model::WebViewMessage first;
+    first.text = u"Summarize the release checklist"_s;
+    navigation.setNewJobStart(
+        tarvik::navigation::NavigationCoordinator::NewJobStart{u"s-launch"_s, first, std::nullopt});
+
+    signOut(app);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    signIn(app);
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    dock = app.dockNewJob();
+    ASSERT_TRUE(dock) << "New Job docked nothing after the sign-in";
+    input = dockedComposerInput(app, dock);
+    ASSERT_TRUE(input);
+    tarvik::jobs::browser::JobPageModel* page = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] { return (page = dockedPage(app, dock)) != nullptr; }));
+    EXPECT_EQ(page->jobId(), u"new"_s);
+    EXPECT_EQ(input->property("text").toString(), QString()) << "the text of the account that left came back";
+    EXPECT_FALSE(page->pendingInitialMessage()) << "the first message of the account that left came back";
+    EXPECT_EQ(navigation.takeNewJobStart(u"s-launch"_s, false), std::nullopt);
 }

@@ -156,7 +156,7 @@ void JobPageModel::setInputText(const QString& text) {
     m_inputText = text;
     Q_EMIT inputTextChanged();
     if (isNewJob(m_jobId))
-        m_services.store.setNewJobText(m_sceneId, text);
+        m_services.navigation.setNewJobText(m_sceneId, text);
     else
         m_services.draftSaver.schedule(text, store::ComposerDraftStore::Context::job(m_sceneId, m_jobId));
 }
@@ -303,7 +303,7 @@ void JobPageModel::disappear() {
     ++m_pollGeneration; // the poll loop ends at its next wake
     m_services.draftSaver.flush();
     if (isNewJob(m_jobId))
-        m_services.store.setUnsentJobReturned(std::make_pair(m_sceneId, QUuid::createUuid()));
+        m_services.navigation.reportUnsentJobReturned(m_sceneId);
 }
 
 QCoro::Task<void> JobPageModel::openingTask() {
@@ -478,7 +478,7 @@ void JobPageModel::restoreFollowUpDraft(const std::optional<QString>& jobId, boo
     if (onlyIfEmpty && !m_inputText.trimmed().isEmpty())
         return;
     // A new job has no stored draft: what the scene's last page of a new job held, for the run.
-    setInputText(isNewJob(id) ? m_services.store.newJobText(m_sceneId)
+    setInputText(isNewJob(id) ? m_services.navigation.newJobText(m_sceneId)
                               : m_services.drafts.load(store::ComposerDraftStore::Context::job(m_sceneId, id))
                                     .value_or(QString()));
 }
@@ -491,7 +491,7 @@ void JobPageModel::setJobId(const QString& jobId) {
     Q_EMIT followUpChanged();
     if (isNewJob(old)) {
         // What is being typed is the created job's follow-up now, and no longer the new job's.
-        m_services.store.setNewJobText(m_sceneId, QString());
+        m_services.navigation.setNewJobText(m_sceneId, QString());
         if (!m_inputText.trimmed().isEmpty())
             m_services.draftSaver.schedule(m_inputText,
                                            store::ComposerDraftStore::Context::job(m_sceneId, jobId));

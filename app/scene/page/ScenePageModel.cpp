@@ -56,7 +56,8 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
     auto& store = m_services.store;
     auto& navigation = m_services.navigation;
     connect(&store, &store::DataStore::revisionChanged, this, &ScenePageModel::onRevisionChange);
-    connect(&store, &store::DataStore::unsentJobReturnedChanged, this, &ScenePageModel::onUnsentJobReturned);
+    connect(&navigation, &navigation::NavigationCoordinator::unsentJobReturned, this,
+            &ScenePageModel::onUnsentJobReturned);
     connect(&navigation, &navigation::NavigationCoordinator::pendingAssetBrowserChanged, this,
             &ScenePageModel::consumePendingAssetBrowser);
     connect(&navigation, &navigation::NavigationCoordinator::pendingDockedJobChanged, this,
@@ -489,9 +490,8 @@ void ScenePageModel::consumePendingAssetBrowser() {
     Q_EMIT sheetsChanged();
 }
 
-void ScenePageModel::onUnsentJobReturned() {
-    const auto returned = m_services.store.unsentJobReturned();
-    if (returned && returned->first == m_sceneId)
+void ScenePageModel::onUnsentJobReturned(const QString& sceneId) {
+    if (sceneId == m_sceneId)
         restoreComposerDraft();
 }
 

@@ -380,7 +380,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void onShortcutEvent();
     void consumePendingAssetBrowser();
     void consumePendingDockRequest();
-    void onUnsentJobReturned();
+    void onUnsentJobReturned(const QString& sceneId);
     void wireStreamCallbacks();
     // --- the grid's sections (ScenePageSections.cpp) ----------------------------------------------
     // Hands a new section the page's callbacks, layer mover and world resolver.

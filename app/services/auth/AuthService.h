@@ -59,6 +59,9 @@ struct AuthHooks {
     std::function<QCoro::Task<void>()> reloadWorlds;
     // Drops the navigation routes waiting to be shown.
     std::function<void()> clearPendingRoutes;
+    // Drops what the window holds for the account that signed out, at every sign-out, beside the
+    // store.
+    std::function<void()> clearWindowState;
     // The page translation language of the fetched user (nothing clears the stored default).
     std::function<void(const std::optional<QString>&)> setDefaultLanguage;
 };

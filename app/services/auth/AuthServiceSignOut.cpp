@@ -116,6 +116,8 @@ void AuthService::signOut(const QString& accountId) {
     m_config.removeAccount(accountId);
     if (m_hooks.clearStore)
         m_hooks.clearStore();
+    if (m_hooks.clearWindowState)
+        m_hooks.clearWindowState();
     startDiskCacheClearing();
 
     const auto& remaining = m_config.accounts();
@@ -150,6 +152,8 @@ void AuthService::signOutAll() {
     clearNavigationState();
     if (m_hooks.clearStore)
         m_hooks.clearStore();
+    if (m_hooks.clearWindowState)
+        m_hooks.clearWindowState();
     startDiskCacheClearing();
 }
 

@@ -73,6 +73,7 @@ ShellServices::ShellServices(std::unique_ptr<services::AppServices> appServices,
     services::AuthHooks hooks = auth.hooks();
     navigation::NavigationCoordinator* navigation = m_navigation.get();
     hooks.clearPendingRoutes = [navigation] { navigation->clearPendingRoutes(); };
+    hooks.clearWindowState = [navigation] { navigation->clearNewJobs(); };
     auth.setHooks(std::move(hooks));
 
     UpdaterService::Options updater;

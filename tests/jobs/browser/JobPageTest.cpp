@@ -401,12 +401,12 @@ TEST_F(JobPageTest, DraftsFollowTheJob) {
     EXPECT_EQ(next.inputText(), QString());
 
     // Leaving a page of "new" hands the unsent job back to the scene.
-    QSignalSpy returned(store.get(), &store::DataStore::unsentJobReturnedChanged);
+    QSignalSpy returned(navigation.get(), &navigation::NavigationCoordinator::unsentJobReturned);
     JobPageModel& leaving = makePage(u"new"_s, u"card"_s);
     leaving.appear();
     leaving.disappear();
     ASSERT_EQ(returned.size(), 1);
-    EXPECT_EQ(store->unsentJobReturned()->first, u"s1"_s);
+    EXPECT_EQ(returned.front().front().toString(), u"s1"_s);
 }
 
 // --- adoption ---------------------------------------------------------------------------------------
