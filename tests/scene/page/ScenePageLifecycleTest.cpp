@@ -706,10 +706,10 @@ TEST_F(ScenePageTest, ComposerDraftsFollowTheScene) {
     EXPECT_EQ(p.composerText(), QString());
     EXPECT_EQ(drafts->load(store::ComposerDraftStore::Context::scene(u"s1"_s)), u"half a thought"_s);
 
-    store->setUnsentJobReturned(std::pair{u"s9"_s, QUuid::createUuid()}); // another scene's: nothing
+    navigation->reportUnsentJobReturned(u"s9"_s); // another scene's: nothing
     EXPECT_EQ(p.composerText(), QString());
     drafts->save(u"back again"_s, store::ComposerDraftStore::Context::unsentJob(u"s2"_s));
-    store->setUnsentJobReturned(std::pair{u"s2"_s, QUuid::createUuid()});
+    navigation->reportUnsentJobReturned(u"s2"_s);
     EXPECT_EQ(p.composerText(), u"back again"_s);
 }
 
