@@ -182,6 +182,16 @@ TEST(AppWindowSignOutAndBack, ANewJobOfTheAccountThatLeftDoesNotComeBack) {
     app.type(u"Plan the party"_s);
     ASSERT_TRUE(app.waitUntil([&] { return navigation.newJobText(u"s-launch"_s) == u"Plan the party"_s; }))
         << "the new job's text was not kept";
+    // The dock closes; its text stays for the run.
+    QQuickItem* close = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::hasText(i, u"Close"_s) && i->inherits("QQuickAbstractButton") &&
+               i->property("symbol").toString() == u"xmark"_s;
+    });
+    ASSERT_TRUE(close);
+    app.click(close);
+    ASSERT_TRUE(app.waitUntil([&] { return !navigation.dockedJobId() && !app.findItem(u"jobDock.frame"_s); }))
+        << "the dock did not close";
+    ASSERT_EQ(navigation.newJobText(u"s-launch"_s), u"Plan the party"_s);
     // A first message whose page was taken down before it was made.
     tarvik::model::WebViewMessage first;
     first.text = u"Summarize the release checklist"_s;
