@@ -116,8 +116,7 @@ void MainViewModel::viewShown() {
     m_splitDetailPath.clear();
     m_splitDetailPathSceneId.reset();
     m_compactPath.clear();
-    m_columns = Columns::all;
-    m_previousNonDetail = Columns::all;
+    m_columns.reset();
     m_showingCreateWorld = false;
     m_storedOrgId = m_navigation.appDefaults().text(selectedOrgIdKey);
     restoreSelection();
@@ -258,37 +257,10 @@ bool MainViewModel::accountHasNoWorld() const {
     return m_store && m_store->worlds(false).empty() && !m_store->isLoading();
 }
 
-void MainViewModel::refreshShortcutScenes() {
-    if (!m_store) {
-        return; // setWorld() gives them
-    }
-    // The rows the sidebar shows, in its order: top-level scenes, each with the scenes nested in
-    // it folded away, so that the scene under a number is the one in that row.
-    QStringList ids;
-    if (m_worldId) {
-        const auto& scenes = m_store->scenesInWorld(*m_worldId, false);
-        for (const auto& row : loomwork::SceneTree::rows(scenes, loomwork::SceneTree::Fold::only({}))) {
-            ids.append(row.scene.id);
-        }
-    }
-    m_scenes = ids;
-}
-
-qsizetype MainViewModel::shortcutPosition() const {
-    if (!m_scene) {
-        return -1;
-    }
-    const qsizetype own = m_scenes.indexOf(m_scene->id);
-    if (own >= 0 || !m_store || !m_worldId) {
-        return own;
-    }
-    // A nested scene counts from the row it is folded into, as the sidebar marks that row.
-    const auto chain = loomwork::SceneTree::ancestors(m_scene->id, m_store->scenesInWorld(*m_worldId, false));
-    return chain.empty() ? -1 : m_scenes.indexOf(chain.front().id);
-}
-
 void MainViewModel::publishSelection() {
-    refreshShortcutScenes();
+    if (m_store) {
+        m_shortcutScenes.refresh(*m_store, m_worldId);
+    }
     m_dock.setSelectedScene(selectedSceneId(), selectedWorldId());
     Q_EMIT selectionChanged();
 }
@@ -312,11 +284,11 @@ void MainViewModel::saveRoute(const QString& worldId, const std::optional<QStrin
 // --- selection ---------------------------------------------------------------------------------------
 
 void MainViewModel::setWorld(const QString& worldId, const QStringList& sceneIds) {
-    if (selectedWorldId() == worldId && m_scenes == sceneIds) {
+    if (selectedWorldId() == worldId && m_shortcutScenes.ids() == sceneIds) {
         return;
     }
     m_worldId = worldId;
-    m_scenes = sceneIds;
+    m_shortcutScenes.set(sceneIds);
     m_dock.setSelectedScene(selectedSceneId(), selectedWorldId());
     Q_EMIT selectionChanged();
 }
@@ -491,8 +463,8 @@ void MainViewModel::onSelectedSceneChanged() {
         m_splitDetailPathSceneId.reset();
         Q_EMIT pathsChanged();
     }
-    if (!scene && m_columns == Columns::detailOnly) {
-        setColumnVisibility(m_previousNonDetail == Columns::detailOnly ? Columns::all : m_previousNonDetail);
+    if (!scene && m_columns.showAgain()) {
+        Q_EMIT columnVisibilityChanged();
     }
     if (m_store) {
         m_store->setCurrentScene(held(idOf(scene)));
@@ -765,23 +737,15 @@ void MainViewModel::adoptPushedScene(const QString& sceneId) {
 }
 
 void MainViewModel::setColumnVisibility(Columns value) {
-    if (m_columns == value) {
-        return;
+    if (m_columns.set(value)) {
+        Q_EMIT columnVisibilityChanged();
     }
-    m_columns = value;
-    if (value != Columns::detailOnly) {
-        m_previousNonDetail = value == Columns::automatic ? Columns::all : value;
-    }
-    Q_EMIT columnVisibilityChanged();
 }
 
 void MainViewModel::toggleFocusMode() {
-    if (m_columns == Columns::detailOnly) {
-        setColumnVisibility(m_previousNonDetail == Columns::detailOnly ? Columns::all : m_previousNonDetail);
-        return;
+    if (m_columns.toggleFocusMode()) {
+        Q_EMIT columnVisibilityChanged();
     }
-    m_previousNonDetail = m_columns == Columns::automatic ? Columns::all : m_columns;
-    setColumnVisibility(Columns::detailOnly);
 }
 
 // --- keyboard intents ----------------------------------------------------------------------------------
@@ -790,8 +754,8 @@ void MainViewModel::handleShortcutIntent(const kit::ShortcutIntent& intent) {
     using K = kit::ShortcutIntent::Kind;
     switch (intent.kind) {
     case K::goToScene:
-        if (intent.scene >= 1 && intent.scene <= m_scenes.size()) {
-            setSelectedSceneId(m_scenes[intent.scene - 1]);
+        if (const auto scene = m_shortcutScenes.numbered(intent.scene)) {
+            setSelectedSceneId(*scene);
         }
         return;
     case K::nextScene:
@@ -830,18 +794,9 @@ void MainViewModel::handleShortcutIntent(const kit::ShortcutIntent& intent) {
 }
 
 void MainViewModel::cycle(int step) {
-    if (m_scenes.isEmpty()) {
-        return;
+    if (const auto next = m_shortcutScenes.stepped(selectedSceneId(), step, m_store, m_worldId)) {
+        setSelectedSceneId(*next);
     }
-    const qsizetype count = m_scenes.size();
-    const qsizetype p = shortcutPosition();
-    if (p < 0) {
-        // Nothing (or a scene of another list) selected: forward starts at the first scene,
-        // backward at the last.
-        setSelectedSceneId(step > 0 ? m_scenes.front() : m_scenes.back());
-        return;
-    }
-    setSelectedSceneId(m_scenes[(p + step + count) % count]);
 }
 
 void MainViewModel::newJob() {
@@ -849,12 +804,12 @@ void MainViewModel::newJob() {
         m_navigation.setNewJobRequest(QUuid::createUuid());
         return;
     }
-    if (m_scenes.isEmpty()) {
+    const std::optional<QString> first = m_shortcutScenes.first();
+    if (!first) {
         return;
     }
-    const QString first = m_scenes.front();
-    m_navigation.setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{first, u"new"_s});
-    setSelectedSceneId(first);
+    m_navigation.setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{*first, u"new"_s});
+    setSelectedSceneId(*first);
 }
 
 } // namespace tarvik::shell

@@ -4,6 +4,8 @@
 #include "model/assets/AppRoute.h"
 #include "model/workspace/TKScene.h"
 #include "shell/main/JobDockModel.h"
+#include "shell/main/ShortcutScenes.h"
+#include "shell/main/SplitColumns.h"
 #include "shell/navigation/RouteResolution.h"
 
 #include <QCoro/QCoroTask>
@@ -65,8 +67,7 @@ class MainViewModel : public QObject {
     Q_PROPERTY(tarvik::kit::ArrivalBannerModel* arrivals READ arrivals CONSTANT)
 
   public:
-    // The split view's column visibility.
-    enum class Columns { automatic, all, doubleColumn, detailOnly };
+    using Columns = SplitColumns::Columns;
 
     // Application settings key of the selected world, shared with the menu-bar panel.
     static constexpr QLatin1String selectedOrgIdKey{"tarvik_selected_org_id"};
@@ -115,7 +116,7 @@ class MainViewModel : public QObject {
     QString selectedWorldId() const { return m_worldId.value_or(QString()); }
     QString selectedWorldName() const;
     bool hasWorld() const { return m_worldId.has_value(); }
-    const QStringList& shortcutScenes() const { return m_scenes; }
+    const QStringList& shortcutScenes() const { return m_shortcutScenes.ids(); }
     std::optional<QString> selectedSceneId() const {
         return m_scene ? std::optional<QString>(m_scene->id) : std::nullopt;
     }
@@ -161,10 +162,10 @@ class MainViewModel : public QObject {
     Q_INVOKABLE void popSplitDetail();
     // A job of the selected scene opened from a page of the detail column: it docks beside it.
     Q_INVOKABLE void dockJob(const QString& jobId);
-    Columns columnVisibility() const { return m_columns; }
-    Columns previousNonDetailVisibility() const { return m_previousNonDetail; }
+    Columns columnVisibility() const { return m_columns.visibility(); }
+    Columns previousNonDetailVisibility() const { return m_columns.previousNonDetail(); }
     void setColumnVisibility(Columns value);
-    bool sidebarHidden() const { return m_columns == Columns::detailOnly; }
+    bool sidebarHidden() const { return m_columns.sidebarHidden(); }
     // The scene page's focus mode: hides the sidebar, or brings the columns back as they were.
     Q_INVOKABLE void toggleFocusMode();
 
@@ -191,8 +192,6 @@ class MainViewModel : public QObject {
     void setSelectedScene(const std::optional<SceneSelection>& scene);
     std::vector<model::AppRoute> sceneChain(const SceneSelection& scene) const;
     void cycle(int step);
-    // Where the selected scene stands among the shortcut scenes; -1 when it is not among them.
-    qsizetype shortcutPosition() const;
     void newJob();
     // The store's record of that id.
     std::optional<model::TKScene> held(const std::optional<QString>& id) const;
@@ -201,7 +200,6 @@ class MainViewModel : public QObject {
     std::vector<model::TKScene> liveWorlds() const;
     std::optional<QString> firstSceneIdOfSelectedWorld() const;
     void restoreSelection();
-    void refreshShortcutScenes();
     void publishSelection();
     void markArrivalsSeen(const QString& worldId);
     void saveRoute(const QString& worldId, const std::optional<QString>& sceneId);
@@ -227,12 +225,11 @@ class MainViewModel : public QObject {
 
     std::optional<QString> m_worldId;
     std::optional<SceneSelection> m_scene;
-    QStringList m_scenes;
+    ShortcutScenes m_shortcutScenes;
     std::vector<model::AppRoute> m_splitDetailPath;
     std::optional<QString> m_splitDetailPathSceneId;
     std::vector<model::AppRoute> m_compactPath;
-    Columns m_columns = Columns::all;
-    Columns m_previousNonDetail = Columns::all;
+    SplitColumns m_columns;
     std::optional<QString> m_storedOrgId; // last seen value of selectedOrgIdKey
 
     // Last values of what the handlers watch in the store.
