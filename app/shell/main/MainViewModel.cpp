@@ -105,11 +105,9 @@ void MainViewModel::attachStore(store::DataStore& store) {
 // --- lifecycle ---------------------------------------------------------------------------------------
 
 void MainViewModel::viewShown() {
-    m_shown = true;
+    m_stream.show();
     if (!m_store) {
-        if (m_hooks.startStream) {
-            m_hooks.startStream();
-        }
+        m_stream.start();
         return;
     }
     // A new view starts from nothing but what is stored.
@@ -132,46 +130,29 @@ void MainViewModel::viewShown() {
 }
 
 void MainViewModel::viewHidden() {
-    if (!m_shown) {
-        return;
-    }
-    m_shown = false;
-    if (m_hooks.stopStream) {
-        m_hooks.stopStream();
-    }
+    m_stream.hide();
 }
 
 void MainViewModel::applicationBecameActive() {
-    if (!m_shown) {
-        return;
-    }
-    if (m_store) {
+    if (m_stream.isShown() && m_store) {
         model::launch(this, m_store->refreshOnForeground(false), u"foreground refresh"_s);
     }
-    if (m_hooks.startStream) {
-        m_hooks.startStream();
-    }
+    m_stream.resume();
 }
 
 void MainViewModel::applicationEnteredBackground() {
-    if (m_shown && m_hooks.stopStream) {
-        m_hooks.stopStream();
-    }
+    m_stream.enteredBackground();
 }
 
 void MainViewModel::activeAccountChanged() {
-    if (m_shown && m_hooks.startStream) {
-        m_hooks.startStream();
-    }
+    m_stream.resume();
 }
 
 QCoro::Task<void> MainViewModel::launchWork() {
     if (!m_storedOrgId && m_worldId) {
         m_navigation.appDefaults().setText(selectedOrgIdKey, *m_worldId);
     }
-    if (m_hooks.startStream) {
-        m_hooks.startStream();
-    }
+    m_stream.start();
     if (m_store && m_store->rootScenes().empty()) {
         co_await m_store->loadOrganizations(false);
     }
@@ -355,7 +336,7 @@ void MainViewModel::setShowingCreateWorld(bool value) {
 // --- handlers ------------------------------------------------------------------------------------------
 
 void MainViewModel::onStoreChanged() {
-    if (!m_store || !m_shown) {
+    if (!m_store || !m_stream.isShown()) {
         return;
     }
     if (const bool noWorld = accountHasNoWorld(); noWorld != m_lastNoWorld) {
@@ -440,7 +421,7 @@ void MainViewModel::checkFirstScene() {
 
 void MainViewModel::onSelectedOrgIdChanged() {
     const std::optional<QString> id = m_navigation.appDefaults().text(selectedOrgIdKey);
-    if (id == m_storedOrgId || !m_shown) {
+    if (id == m_storedOrgId || !m_stream.isShown()) {
         m_storedOrgId = id;
         return;
     }
@@ -489,7 +470,7 @@ void MainViewModel::onSelectedSceneChanged() {
 
 void MainViewModel::onPendingRoutes() {
     const auto& routes = m_navigation.pendingRoutes();
-    if (!routes || !m_store || !m_shown) {
+    if (!routes || !m_store || !m_stream.isShown()) {
         return;
     }
     model::launch(this, resolveAndApply(*routes), u"route resolution"_s);

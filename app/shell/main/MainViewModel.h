@@ -6,6 +6,7 @@
 #include "shell/main/JobDockModel.h"
 #include "shell/main/ShortcutScenes.h"
 #include "shell/main/SplitColumns.h"
+#include "shell/main/StreamLifecycle.h"
 #include "shell/navigation/RouteResolution.h"
 
 #include <QCoro/QCoroTask>
@@ -72,11 +73,8 @@ class MainViewModel : public QObject {
     // Application settings key of the selected world, shared with the menu-bar panel.
     static constexpr QLatin1String selectedOrgIdKey{"tarvik_selected_org_id"};
 
-    // What the main view starts and stops outside itself.
-    struct Hooks {
-        std::function<void()> startStream; // the account's event stream (no effect when it runs)
-        std::function<void()> stopStream;
-    };
+    // What the main view starts and stops outside itself: the account's event stream.
+    using Hooks = StreamLifecycle::Hooks;
 
     // `compact` picks the single-stack layout to start with; after that the layout follows the
     // coordinator's `compact` (the window's width).
@@ -86,7 +84,7 @@ class MainViewModel : public QObject {
 
     JobDockModel* dock() { return &m_dock; }
     kit::ArrivalBannerModel* arrivals() { return &m_arrivals; }
-    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    void setHooks(Hooks hooks) { m_stream.setHooks(std::move(hooks)); }
 
     // The store the selection follows. Without one, setWorld() gives the world and its scenes.
     void attachStore(store::DataStore& store);
@@ -97,7 +95,7 @@ class MainViewModel : public QObject {
     // first world) and the launch work runs (stored world id, event stream, world list).
     Q_INVOKABLE void viewShown();
     Q_INVOKABLE void viewHidden();
-    bool isShown() const { return m_shown; }
+    bool isShown() const { return m_stream.isShown(); }
     void applicationBecameActive();
     void applicationEnteredBackground();
     void activeAccountChanged();
@@ -217,9 +215,8 @@ class MainViewModel : public QObject {
     JobDockModel m_dock;
     kit::ArrivalBannerModel m_arrivals;
     store::DataStore* m_store = nullptr;
-    Hooks m_hooks;
+    StreamLifecycle m_stream;
     bool m_compact;
-    bool m_shown = false;
     bool m_handlingDeepLink = false;
     bool m_showingCreateWorld = false;
 
