@@ -5,6 +5,7 @@
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
 #include "navigation/NavigationCoordinator.h"
+#include "shell/main/RoutePages.h"
 #include "shell/navigation/RouteResolution.h"
 #include "store/DataStore.h"
 
@@ -621,52 +622,21 @@ void MainViewModel::setCompact(bool compact) {
 }
 
 QStringList MainViewModel::compactPageKeys() const {
-    QStringList keys;
-    for (const Route& route : m_compactPath) {
-        switch (route.kind) {
-        case RouteCase::sceneList:
-            keys.append(u"list:"_s + route.organizationId);
-            break;
-        case RouteCase::sceneDetail:
-            keys.append(u"scene:"_s + route.sceneId);
-            break;
-        case RouteCase::jobDetail:
-            keys.append(u"job:"_s + route.sceneId + u'/' + route.jobId);
-            break;
-        case RouteCase::scheduledJobDetail:
-            keys.append(u"scheduled:"_s + route.sceneId + u'/' + route.jobId);
-            break;
-        }
-    }
-    return keys;
-}
-
-QVariantMap MainViewModel::pageOf(const model::AppRoute& route) const {
-    static const QString kinds[] = {u"list"_s, u"scene"_s, u"job"_s, u"scheduled"_s};
-    QVariantMap page{{u"kind"_s, kinds[static_cast<int>(route.kind)]},
-                     {u"organizationId"_s, route.organizationId},
-                     {u"sceneId"_s, route.sceneId},
-                     {u"jobId"_s, route.jobId}};
-    if (m_store && !route.sceneId.isEmpty()) {
-        if (const auto scene = m_store->scene(route.sceneId)) {
-            page.insert(u"sceneName"_s, scene->name);
-        }
-    }
-    return page;
+    return pageKeys(m_compactPath);
 }
 
 QVariantMap MainViewModel::compactPage(int index) const {
     if (index < 0 || index >= compactDepth()) {
         return {};
     }
-    return pageOf(m_compactPath[static_cast<std::size_t>(index)]);
+    return pageOf(m_compactPath[static_cast<std::size_t>(index)], m_store);
 }
 
 QVariantMap MainViewModel::splitDetailPage() const {
     if (m_compact || m_splitDetailPath.empty()) {
         return {};
     }
-    return pageOf(m_splitDetailPath.back());
+    return pageOf(m_splitDetailPath.back(), m_store);
 }
 
 void MainViewModel::popSplitDetail() {

@@ -183,8 +183,6 @@ class MainViewModel : public QObject {
     void closeWindowRequested();
 
   private:
-    // The page of a route, as compactPage and splitDetailPage give it.
-    QVariantMap pageOf(const model::AppRoute& route) const;
     QString selectedSceneText() const { return m_scene ? m_scene->id : QString(); }
     QString selectedSceneName() const;
     void setSelectedScene(const std::optional<SceneSelection>& scene);
