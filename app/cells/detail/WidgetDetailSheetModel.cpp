@@ -439,18 +439,28 @@ void WidgetDetailSheetModel::rebuildMenuIfChanged() {
     Q_EMIT cellMenuChanged();
 }
 
-void WidgetDetailSheetModel::chooseMenuEntry(const QString& action, const QVariant& value) {
-    if (!m_asset.valid())
+void WidgetDetailSheetModel::chooseMenuEntry(const QString& actionText, const QVariant& value) {
+    const auto action = cellActionFromText(actionText);
+    if (!m_asset.valid() || !action)
         return;
-    if (action == u"facts"_s || action == u"history"_s || action == u"share"_s || action == u"code"_s) {
-        m_presentedSheet = action;
+    switch (*action) {
+    case CellAction::Facts:
+    case CellAction::History:
+    case CellAction::Share:
+    case CellAction::Code:
+        m_presentedSheet = actionText;
         Q_EMIT presentedSheetChanged();
-    } else if (action == u"editAsset"_s || action == u"deleteAsset"_s || action == u"removeAsset"_s) {
-        closeThenRun(action);
-    } else if (action == u"setAssetLayer"_s) {
+        break;
+    case CellAction::EditAsset:
+    case CellAction::DeleteAsset:
+    case CellAction::RemoveAsset:
+        closeThenRun(*action);
+        break;
+    case CellAction::SetAssetLayer:
         setAssetLayer(value);
-    } else {
-        runCellMenuEntry(m_services, *m_asset.asset(), action, value);
+        break;
+    default:
+        runCellMenuEntry(m_services, *m_asset.asset(), *action, value);
     }
 }
 
@@ -471,13 +481,15 @@ void WidgetDetailSheetModel::closeSheet() {
     Q_EMIT closeRequested();
 }
 
-void WidgetDetailSheetModel::closeThenRun(const QString& callback) {
-    if (!m_asset.valid() || !offers(callback))
+void WidgetDetailSheetModel::closeThenRun(CellAction action) {
+    if (!m_asset.valid() || !offers(cellActionText(action)))
         return;
-    const QString assetId = m_asset.id();
-    kit::closeThenRun(
-        this, [this] { Q_EMIT closeRequested(); },
-        [this, callback, assetId] { Q_EMIT callbackRequested(callback, assetId); });
+    // The host runs the callback the action names.
+    const auto cellCallback = [this, action](const QString& assetId) {
+        Q_EMIT callbackRequested(action, assetId);
+    };
+    closeSheetThenRun(this, action, m_asset.id(), [this] { Q_EMIT closeRequested(); },
+                      {cellCallback, cellCallback, cellCallback});
 }
 
 void WidgetDetailSheetModel::itemAction(const QString& itemId, const QString& actionId) {

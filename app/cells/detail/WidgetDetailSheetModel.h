@@ -156,8 +156,8 @@ class WidgetDetailSheetModel : public QObject {
 
     // The sheet's close step; the host closes (its own close, else a dismissal).
     Q_INVOKABLE void closeSheet();
-    // "editAsset", "deleteAsset" or "removeAsset": close first, the callback on a later turn.
-    Q_INVOKABLE void closeThenRun(const QString& callback);
+    // Edit, Delete or Remove, where offered: close first, the callback on a later turn.
+    Q_INVOKABLE void closeThenRun(tarvik::cells::CellAction action);
     // Callbacks that leave the sheet open.
     Q_INVOKABLE void itemAction(const QString& itemId, const QString& actionId);
     Q_INVOKABLE void addItemAsAsset(const QString& itemId);
@@ -186,7 +186,7 @@ class WidgetDetailSheetModel : public QObject {
     void presentedSheetChanged();
     void closeRequested();
     // A callback of the host, with the cell as the sheet holds it.
-    void callbackRequested(const QString& callback, const QString& assetId);
+    void callbackRequested(tarvik::cells::CellAction action, const QString& assetId);
     void itemActionRequested(const QString& assetId, const QString& itemId, const QString& actionId);
     void addItemAsAssetRequested(const QString& assetId, const QString& itemId, const QString& title,
                                  const QVariant& externalId, const QVariant& url);

@@ -65,49 +65,57 @@ std::optional<TranslateMenuState> translateMenuState(const QString& assetId,
 
 bool runCellMenuEntry(const CellSheetServices& services, const model::Asset& asset, const QString& action,
                       const QVariant& value) {
-    if (action == u"openLink"_s) {
+    const auto chosen = cellActionFromText(action);
+    return chosen && runCellMenuEntry(services, asset, *chosen, value);
+}
+
+bool runCellMenuEntry(const CellSheetServices& services, const model::Asset& asset, CellAction action,
+                      const QVariant& value) {
+    struct Link {
+        bool share;
+        bool reset;
+        const char16_t* then;
+    };
+    Link link{};
+    switch (action) {
+    case CellAction::OpenLink:
         if (widgets::WidgetLinks::openable(value.toString()) &&
             !widgets::Pasteboard(nullptr).open(value.toString()) && services.lateFailure)
             services.lateFailure(browserNotOpened());
         return true;
-    }
-    if (action == u"copyLink"_s) {
+    case CellAction::CopyLink:
         widgets::Pasteboard(nullptr).copy(value.toString());
         return true;
-    }
-    if (action == u"translate"_s) {
+    case CellAction::Translate:
         if (auto* store = widgets::web::TranslationStore::shared()) {
             const QString code = value.isNull() ? QString() : value.toString();
             store->setOverride(code.isEmpty() ? std::nullopt : std::optional(code), asset.id);
         }
         return true;
+    case CellAction::ShareByLink:
+    case CellAction::CopyShareLink:
+        link = {true, false, u"copy"};
+        break;
+    case CellAction::OpenShareLink:
+        link = {true, false, u"open"};
+        break;
+    case CellAction::ResetShareLink:
+        link = {true, true, u"copy"};
+        break;
+    case CellAction::Unshare:
+        link = {false, false, u""};
+        break;
+    default:
+        return false;
     }
-    struct Link {
-        const char16_t* action;
-        bool share;
-        bool reset;
-        const char16_t* then;
-    };
-    static const Link links[] = {{u"shareByLink", true, false, u"copy"},
-                                 {u"copyShareLink", true, false, u"copy"},
-                                 {u"openShareLink", true, false, u"open"},
-                                 {u"resetShareLink", true, true, u"copy"},
-                                 {u"unshare", false, false, u""}};
-    for (const auto& link : links) {
-        if (action != QStringView(link.action))
-            continue;
-        if (!services.store)
-            return true;
-        QObject* owner = services.taskOwner;
-        if (!owner)
-            return true;
-        model::launch(owner,
-                      shareLink(QPointer(owner), services.store, asset.id, link.share, link.reset,
-                                QString::fromUtf16(link.then), services.lateFailure),
-                      u"share link"_s);
+    QObject* owner = services.taskOwner;
+    if (!services.store || !owner)
         return true;
-    }
-    return false;
+    model::launch(owner,
+                  shareLink(QPointer(owner), services.store, asset.id, link.share, link.reset,
+                            QString::fromUtf16(link.then), services.lateFailure),
+                  u"share link"_s);
+    return true;
 }
 
 } // namespace tarvik::cells

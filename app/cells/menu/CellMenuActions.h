@@ -23,6 +23,9 @@ std::optional<TranslateMenuState> translateMenuState(const QString& assetId,
 // Runs "openLink", "copyLink" (the cell's address), "shareByLink", "copyShareLink", "openShareLink",
 // "resetShareLink", "unshare" (its share link, through the store; a failure goes to the services'
 // failure report) and "translate" (the language of the cell's page). False for any other action.
+bool runCellMenuEntry(const CellSheetServices& services, const model::Asset& asset, CellAction action,
+                      const QVariant& value);
+// The same for an entry's action text, as QML hands it back.
 bool runCellMenuEntry(const CellSheetServices& services, const model::Asset& asset, const QString& action,
                       const QVariant& value);
 

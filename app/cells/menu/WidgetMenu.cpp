@@ -16,20 +16,7 @@ namespace {
 using Entry = WidgetMenuEntry;
 using Kind = WidgetMenuEntry::Kind;
 
-Entry action(const QString& action, const QString& title, const QString& icon, QVariant value = {}) {
-    Entry e;
-    e.action = action;
-    e.title = title;
-    e.icon = icon;
-    e.value = std::move(value);
-    return e;
-}
-
-Entry separator() {
-    Entry e;
-    e.kind = Kind::separator;
-    return e;
-}
+using A = CellAction;
 
 QString kindSymbol(const QString& kind) {
     if (kind == u"personal"_s)
@@ -88,13 +75,29 @@ bool sameAsset(const model::Asset& a, const model::Asset& b) {
 
 } // namespace
 
+WidgetMenuEntry WidgetMenuEntry::item(CellAction action, const QString& title, const QString& icon,
+                                      QVariant value) {
+    WidgetMenuEntry e;
+    e.action = action;
+    e.title = title;
+    e.icon = icon;
+    e.value = std::move(value);
+    return e;
+}
+
+WidgetMenuEntry WidgetMenuEntry::separator() {
+    WidgetMenuEntry e;
+    e.kind = Kind::separator;
+    return e;
+}
+
 QVariantMap WidgetMenuEntry::toMap() const {
     static const char* const kinds[] = {"action", "info", "separator", "section", "submenu"};
     QVariantList list;
     for (const auto& child : children)
         list.append(child.toMap());
     return {{u"kind"_s, QString::fromLatin1(kinds[int(kind)])},
-            {u"action"_s, action},
+            {u"action"_s, cellActionText(action)},
             {u"title"_s, title},
             {u"icon"_s, icon},
             {u"destructive"_s, destructive},
@@ -134,8 +137,8 @@ std::vector<WidgetMenuEntry> sizePresets(qint64 cols, qint64 rows, bool regularW
         if (p.cols == 8 && !regularWidth)
             continue;
         const bool current = p.cols == cols && p.rows == rows;
-        Entry e = action(u"setSize"_s, p.title, current ? u"checkmark"_s : p.icon,
-                         QVariantMap{{u"cols"_s, p.cols}, {u"rows"_s, p.rows}});
+        Entry e = Entry::item(A::SetSize, p.title, current ? u"checkmark"_s : p.icon,
+                              QVariantMap{{u"cols"_s, p.cols}, {u"rows"_s, p.rows}});
         e.checked = current;
         entries.push_back(std::move(e));
     }
@@ -148,7 +151,7 @@ std::vector<WidgetMenuEntry> layerMoveRows(const model::Asset& asset, const Asse
     for (const auto& d : choices.destinations) {
         if (d.value == asset.layerValue)
             continue; // two absent values are equal; an absent one never equals a present one
-        Entry row = action(u"setAssetLayer"_s, d.label, kindSymbol(d.kind), optionalValue(d.value));
+        Entry row = Entry::item(A::SetAssetLayer, d.label, kindSymbol(d.kind), optionalValue(d.value));
         if (d.kind == u"public"_s)
             row.detail = d.detail;
         rows.push_back(std::move(row));
@@ -166,10 +169,10 @@ std::vector<WidgetMenuEntry> layerMoveRows(const model::Asset& asset, const Asse
         });
     if (!inPersonalLayer) {
         if (asset.layerSlug == u"private"_s)
-            entries.push_back(action(u"setAssetLayer"_s, u"Show on Share Link"_s, u"eye"_s, QVariant()));
+            entries.push_back(Entry::item(A::SetAssetLayer, u"Show on Share Link"_s, u"eye"_s, QVariant()));
         else
             entries.push_back(
-                action(u"setAssetLayer"_s, u"Hide from Share Link"_s, u"eye.slash"_s, u"private"_s));
+                Entry::item(A::SetAssetLayer, u"Hide from Share Link"_s, u"eye.slash"_s, u"private"_s));
     }
     return entries;
 }
@@ -180,20 +183,20 @@ std::vector<WidgetMenuEntry> cellLinkMenuItems(const model::Asset& asset) {
         // The cell's own address; only web pages and mail addresses are opened.
         if (const auto link = asset.openURL()) {
             if (widgets::WidgetLinks::openable(*link)) {
-                entries.push_back(action(u"openLink"_s, u"Open in Browser"_s, u"safari"_s, *link));
-                entries.push_back(action(u"copyLink"_s, u"Copy Link"_s, u"doc.on.doc"_s, *link));
+                entries.push_back(Entry::item(A::OpenLink, u"Open in Browser"_s, u"safari"_s, *link));
+                entries.push_back(Entry::item(A::CopyLink, u"Copy Link"_s, u"doc.on.doc"_s, *link));
             }
         }
     } else if (asset.linkShared) {
-        Entry publicLink = action(QString(), u"Anyone with the link"_s, u"globe"_s);
+        Entry publicLink = Entry::item(A::None, u"Anyone with the link"_s, u"globe"_s);
         publicLink.kind = WidgetMenuEntry::Kind::info;
         entries.push_back(std::move(publicLink));
-        entries.push_back(action(u"openShareLink"_s, u"Open in Browser"_s, u"safari"_s));
-        entries.push_back(action(u"copyShareLink"_s, u"Copy Link"_s, u"doc.on.doc"_s));
-        entries.push_back(action(u"resetShareLink"_s, u"Reset Link"_s, u"arrow.counterclockwise"_s));
-        entries.push_back(action(u"unshare"_s, u"Unshare"_s, u"link.badge.minus"_s));
+        entries.push_back(Entry::item(A::OpenShareLink, u"Open in Browser"_s, u"safari"_s));
+        entries.push_back(Entry::item(A::CopyShareLink, u"Copy Link"_s, u"doc.on.doc"_s));
+        entries.push_back(Entry::item(A::ResetShareLink, u"Reset Link"_s, u"arrow.counterclockwise"_s));
+        entries.push_back(Entry::item(A::Unshare, u"Unshare"_s, u"link.badge.minus"_s));
     } else {
-        entries.push_back(action(u"shareByLink"_s, u"Share by Link"_s, u"link"_s));
+        entries.push_back(Entry::item(A::ShareByLink, u"Share by Link"_s, u"link"_s));
     }
     return entries;
 }
@@ -201,16 +204,16 @@ std::vector<WidgetMenuEntry> cellLinkMenuItems(const model::Asset& asset) {
 WidgetMenuEntry translateMenu(const TranslateMenuState& state) {
     Entry menu;
     menu.kind = Kind::submenu;
-    menu.action = u"translate"_s;
+    menu.action = A::Translate;
     menu.title = state.current ? u"Translate \u2014 "_s + state.currentName : u"Translate"_s;
     menu.icon = u"character.bubble"_s;
-    menu.children.push_back(
-        action(u"translate"_s, u"Original"_s, state.current ? u"textformat"_s : u"checkmark"_s, QVariant()));
+    menu.children.push_back(Entry::item(A::Translate, u"Original"_s,
+                                        state.current ? u"textformat"_s : u"checkmark"_s, QVariant()));
     menu.children.back().checked = !state.current;
-    menu.children.push_back(separator());
+    menu.children.push_back(Entry::separator());
     for (const auto& [code, name] : state.languages) {
         const bool current = state.current == code;
-        Entry e = action(u"translate"_s, name, current ? u"checkmark"_s : u"character.bubble"_s, code);
+        Entry e = Entry::item(A::Translate, name, current ? u"checkmark"_s : u"character.bubble"_s, code);
         e.checked = current;
         menu.children.push_back(std::move(e));
     }
@@ -239,23 +242,24 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
         info.icon = u"clock"_s;
         entries.push_back(std::move(info));
     }
-    entries.push_back(action(u"facts"_s, u"About this cell"_s, u"info.circle"_s));
-    entries.push_back(action(u"history"_s, u"Version History"_s, u"clock.arrow.circlepath"_s));
+    entries.push_back(Entry::item(A::Facts, u"About this cell"_s, u"info.circle"_s));
+    entries.push_back(Entry::item(A::History, u"Version History"_s, u"clock.arrow.circlepath"_s));
     if (offers("share"))
-        entries.push_back(action(u"share"_s, u"Share\u2026"_s, u"person.2"_s));
+        entries.push_back(Entry::item(A::Share, u"Share\u2026"_s, u"person.2"_s));
     for (auto& entry : cellLinkMenuItems(asset))
         entries.push_back(std::move(entry));
     if (in.translation && asset.isWebView())
         entries.push_back(translateMenu(*in.translation));
     if (grid) {
         if (in.isSelectMode)
-            entries.push_back(in.annotationLabel ? action(u"annotate"_s, u"Remove Focus"_s, u"circle.slash"_s)
-                                                 : action(u"annotate"_s, u"Focus on This"_s, u"scope"_s));
+            entries.push_back(in.annotationLabel
+                                  ? Entry::item(A::Annotate, u"Remove Focus"_s, u"circle.slash"_s)
+                                  : Entry::item(A::Annotate, u"Focus on This"_s, u"scope"_s));
         else if (offers("enterSelectMode"))
-            entries.push_back(action(u"select"_s, u"Select"_s, u"checkmark.circle"_s));
+            entries.push_back(Entry::item(A::Select, u"Select"_s, u"checkmark.circle"_s));
     }
     if (offers("editAsset"))
-        entries.push_back(action(u"editAsset"_s, u"Edit Widget"_s, u"slider.horizontal.3"_s));
+        entries.push_back(Entry::item(A::EditAsset, u"Edit Widget"_s, u"slider.horizontal.3"_s));
     if (offers("transferAsset") && (!in.transferTargets.empty() || offers("transferAssetElsewhere"))) {
         for (const bool copy : {true, false}) {
             Entry menu;
@@ -264,18 +268,19 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
             menu.icon = copy ? u"doc.on.doc"_s : u"arrowshape.turn.up.right"_s;
             const QString mode = copy ? u"copy"_s : u"move"_s;
             for (const auto& [id, name] : in.transferTargets)
-                menu.children.push_back(action(u"transfer"_s, name, copy ? u"doc.on.doc"_s : u"arrow.right"_s,
-                                               QVariantMap{{u"sceneId"_s, id}, {u"mode"_s, mode}}));
+                menu.children.push_back(Entry::item(A::Transfer, name,
+                                                    copy ? u"doc.on.doc"_s : u"arrow.right"_s,
+                                                    QVariantMap{{u"sceneId"_s, id}, {u"mode"_s, mode}}));
             if (offers("transferAssetElsewhere")) {
-                menu.children.push_back(separator());
+                menu.children.push_back(Entry::separator());
                 menu.children.push_back(
-                    action(u"transferElsewhere"_s, u"Other World\u2026"_s, u"globe"_s, mode));
+                    Entry::item(A::TransferElsewhere, u"Other World\u2026"_s, u"globe"_s, mode));
             }
             entries.push_back(std::move(menu));
         }
     }
     if (in.hasWidgetCode)
-        entries.push_back(action(u"code"_s, u"Edit Code"_s, u"chevron.left.forwardslash.chevron.right"_s));
+        entries.push_back(Entry::item(A::Code, u"Edit Code"_s, u"chevron.left.forwardslash.chevron.right"_s));
     if (offers("addWidgetView")) {
         const auto views = addableViews(asset, in.registryViews);
         if (!views.empty()) {
@@ -284,14 +289,14 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
             menu.title = u"Add Widget View"_s;
             menu.icon = u"rectangle.on.rectangle.badge.plus"_s;
             for (const auto& view : views)
-                menu.children.push_back(action(u"addView"_s, view.name, view.icon, view.id));
+                menu.children.push_back(Entry::item(A::AddView, view.name, view.icon, view.id));
             entries.push_back(std::move(menu));
         }
     }
 
     // The grid's entries.
     if (grid) {
-        entries.push_back(separator());
+        entries.push_back(Entry::separator());
         if (offers("setSize")) {
             const auto& config = asset.viewConfig;
             const qint64 cols = config && config->widgetSize >= 2 ? config->widgetSize : 1;
@@ -300,22 +305,22 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
                 entries.push_back(std::move(preset));
         }
         if (offers("moveToEdge") && in.canMoveToTop)
-            entries.push_back(action(u"moveToTop"_s, u"Move to Top"_s, u"arrow.up.to.line"_s));
+            entries.push_back(Entry::item(A::MoveToTop, u"Move to Top"_s, u"arrow.up.to.line"_s));
         if (offers("moveToEdge") && in.canMoveToBottom)
-            entries.push_back(action(u"moveToBottom"_s, u"Move to Bottom"_s, u"arrow.down.to.line"_s));
+            entries.push_back(Entry::item(A::MoveToBottom, u"Move to Bottom"_s, u"arrow.down.to.line"_s));
         if (offers("setHideTitle") && !asset.isNote()) {
             const bool hidden = asset.viewConfig && asset.viewConfig->hideTitle
                                     ? *asset.viewConfig->hideTitle
                                     : (asset.selfTitled || asset.isWebView());
-            entries.push_back(hidden ? action(u"setHideTitle"_s, u"Show Title"_s, u"text.append"_s, false)
-                                     : action(u"setHideTitle"_s, u"Hide Title"_s,
-                                              u"rectangle.bottomthird.inset.filled"_s, true));
+            entries.push_back(hidden ? Entry::item(A::SetHideTitle, u"Show Title"_s, u"text.append"_s, false)
+                                     : Entry::item(A::SetHideTitle, u"Hide Title"_s,
+                                                   u"rectangle.bottomthird.inset.filled"_s, true));
         }
         if (offers("setInteractive") && asset.isWebView()) {
             const bool interactive = asset.viewConfig && asset.viewConfig->interactive.value_or(false);
-            entries.push_back(interactive
-                                  ? action(u"setInteractive"_s, u"Disable Touch"_s, u"hand.tap.fill"_s, false)
-                                  : action(u"setInteractive"_s, u"Make Interactive"_s, u"hand.tap"_s, true));
+            entries.push_back(
+                interactive ? Entry::item(A::SetInteractive, u"Disable Touch"_s, u"hand.tap.fill"_s, false)
+                            : Entry::item(A::SetInteractive, u"Make Interactive"_s, u"hand.tap"_s, true));
         }
     }
 
@@ -324,7 +329,7 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
         auto rows = layerMoveRows(asset, in.layerChoices);
         // The grid offers a new layer at the end of "Move to"; the section shows even when empty.
         if (grid && offers("newLayer") && !rows.empty())
-            rows.front().children.push_back(action(u"newLayer"_s, u"New Layer\u2026"_s, u"plus"_s));
+            rows.front().children.push_back(Entry::item(A::NewLayer, u"New Layer\u2026"_s, u"plus"_s));
         for (auto& row : rows)
             entries.push_back(std::move(row));
     }
@@ -334,13 +339,13 @@ std::vector<WidgetMenuEntry> widgetMenuEntries(const WidgetMenuInput& in) {
     const bool deletable =
         type == u"tarvik/note"_s || type == u"tarvik/todolist"_s || type == u"tarvik/file"_s;
     if (deletable && offers("deleteAsset")) {
-        entries.push_back(separator());
-        Entry e = action(u"deleteAsset"_s, u"Delete"_s, u"trash"_s);
+        entries.push_back(Entry::separator());
+        Entry e = Entry::item(A::DeleteAsset, u"Delete"_s, u"trash"_s);
         e.destructive = true;
         entries.push_back(std::move(e));
     } else if (offers("removeAsset")) {
-        entries.push_back(separator());
-        Entry e = action(u"removeAsset"_s, u"Remove"_s, u"minus.circle"_s);
+        entries.push_back(Entry::separator());
+        Entry e = Entry::item(A::RemoveAsset, u"Remove"_s, u"minus.circle"_s);
         e.destructive = true;
         entries.push_back(std::move(e));
     }

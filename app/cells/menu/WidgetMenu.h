@@ -3,6 +3,7 @@
 // that QML builds a Menu from. Every entry either opens one of the cell's sheets, calls one of the
 // presenter's callbacks (named by `action`) or is a link or layer entry; an entry whose callback
 // the presenter does not offer is left out.
+#include "cells/menu/CellAction.h"
 #include "model/assets/Asset.h"
 #include "model/assets/AssetTypeView.h"
 #include "model/assets/SceneLayer.h"
@@ -21,10 +22,8 @@ namespace tarvik::cells {
 struct WidgetMenuEntry {
     enum class Kind { action, info, separator, section, submenu };
     Kind kind = Kind::action;
-    // What choosing it does: "facts", "history", "share", "editAsset", "select", "annotate", "code",
-    // "addView", "setSize", "moveToTop", "moveToBottom", "setHideTitle", "setInteractive",
-    // "setAssetLayer", "openLink", "copyLink", "deleteAsset", "removeAsset"; empty for an info row.
-    QString action;
+    // What choosing it does; None for an info row, a separator or a heading.
+    CellAction action = CellAction::None;
     QString title;
     QString icon;
     bool destructive = false;
@@ -34,6 +33,12 @@ struct WidgetMenuEntry {
     std::vector<WidgetMenuEntry> children; // a section's or a submenu's entries
     QString detail;                        // a second line (a public layer destination)
 
+    // An entry that runs `action`, and a separator.
+    static WidgetMenuEntry item(CellAction action, const QString& title, const QString& icon,
+                                QVariant value = {});
+    static WidgetMenuEntry separator();
+
+    // For QML: the action as its text.
     QVariantMap toMap() const;
     friend bool operator==(const WidgetMenuEntry&, const WidgetMenuEntry&) = default;
 };

@@ -15,20 +15,7 @@ namespace {
 
 using Entry = WidgetMenuEntry;
 
-Entry action(const QString& id, const QString& title, const QString& icon, QVariant value = {}) {
-    Entry e;
-    e.action = id;
-    e.title = title;
-    e.icon = icon;
-    e.value = std::move(value);
-    return e;
-}
-
-Entry separator() {
-    Entry e;
-    e.kind = Entry::Kind::separator;
-    return e;
-}
+using A = CellAction;
 
 bool hasLinkItems(const model::Asset& asset) {
     const QString type = asset.type.value_or(QString());
@@ -75,7 +62,7 @@ std::vector<WidgetMenuEntry> editableAssetMenuEntries(const EditableAssetMenuInp
     const bool itemsAbove = changed || linksDrawn || offers("updateViewConfig");
     if (offers("updateViewConfig")) {
         if (changed || linksDrawn)
-            entries.push_back(separator());
+            entries.push_back(Entry::separator());
         qint64 cols = 1;
         qint64 rows = 1;
         if (asset.viewConfig) {
@@ -87,23 +74,25 @@ std::vector<WidgetMenuEntry> editableAssetMenuEntries(const EditableAssetMenuInp
             entries.push_back(std::move(preset));
         if (!asset.isNote() && asset.type != u"tarvik/note"_s) {
             const bool hidden = titleHidden(asset);
-            entries.push_back(hidden ? action(u"setHideTitle"_s, u"Show Title"_s, u"text.append"_s, false)
-                                     : action(u"setHideTitle"_s, u"Hide Title"_s,
-                                              u"rectangle.bottomthird.inset.filled"_s, true));
+            entries.push_back(hidden ? Entry::item(A::SetHideTitle, u"Show Title"_s, u"text.append"_s, false)
+                                     : Entry::item(A::SetHideTitle, u"Hide Title"_s,
+                                                   u"rectangle.bottomthird.inset.filled"_s, true));
         }
         if (asset.isWebView()) {
             const bool on = interactive(asset);
-            entries.push_back(on ? action(u"setInteractive"_s, u"Disable Touch"_s, u"hand.tap.fill"_s, false)
-                                 : action(u"setInteractive"_s, u"Make Interactive"_s, u"hand.tap"_s, true));
+            entries.push_back(
+                on ? Entry::item(A::SetInteractive, u"Disable Touch"_s, u"hand.tap.fill"_s, false)
+                   : Entry::item(A::SetInteractive, u"Make Interactive"_s, u"hand.tap"_s, true));
         }
     }
     if (offers("setAssetLayer")) {
         if (itemsAbove)
-            entries.push_back(separator());
+            entries.push_back(Entry::separator());
         const bool isPrivate = asset.layerSlug == u"private"_s;
         entries.push_back(
-            isPrivate ? action(u"setAssetLayer"_s, u"Show on Share Link"_s, u"eye"_s, QVariant())
-                      : action(u"setAssetLayer"_s, u"Hide from Share Link"_s, u"eye.slash"_s, u"private"_s));
+            isPrivate
+                ? Entry::item(A::SetAssetLayer, u"Show on Share Link"_s, u"eye"_s, QVariant())
+                : Entry::item(A::SetAssetLayer, u"Hide from Share Link"_s, u"eye.slash"_s, u"private"_s));
     }
     const QString type = asset.type.value_or(QString());
     const bool deletable =
@@ -112,16 +101,16 @@ std::vector<WidgetMenuEntry> editableAssetMenuEntries(const EditableAssetMenuInp
     const bool showsRemove = !showsDelete && offers("removeAsset");
     if (showsDelete || showsRemove) {
         if (offers("setAssetLayer") || itemsAbove)
-            entries.push_back(separator());
-        Entry e = showsDelete ? action(u"deleteAsset"_s, u"Delete"_s, u"trash"_s)
-                              : action(u"removeAsset"_s, u"Remove"_s, u"minus.circle"_s);
+            entries.push_back(Entry::separator());
+        Entry e = showsDelete ? Entry::item(A::DeleteAsset, u"Delete"_s, u"trash"_s)
+                              : Entry::item(A::RemoveAsset, u"Remove"_s, u"minus.circle"_s);
         e.destructive = true;
         entries.push_back(std::move(e));
     }
     return entries;
 }
 
-model::AssetViewConfig editableAssetMenuConfig(const model::Asset& asset, const QString& action,
+model::AssetViewConfig editableAssetMenuConfig(const model::Asset& asset, CellAction action,
                                                const QVariant& value) {
     model::AssetViewConfig config;
     if (asset.viewConfig) {
@@ -130,13 +119,13 @@ model::AssetViewConfig editableAssetMenuConfig(const model::Asset& asset, const 
         config.widgetSize = 1;
         config.widgetRows = 1;
     }
-    if (action == u"setSize"_s) {
+    if (action == A::SetSize) {
         const QVariantMap size = value.toMap();
         config.widgetSize = size.value(u"cols"_s).toLongLong();
         config.widgetRows = size.value(u"rows"_s).toLongLong();
-    } else if (action == u"setHideTitle"_s) {
+    } else if (action == A::SetHideTitle) {
         config.hideTitle = value.toBool();
-    } else if (action == u"setInteractive"_s) {
+    } else if (action == A::SetInteractive) {
         config.interactive = value.toBool();
     }
     return config;
@@ -178,7 +167,9 @@ QVariantList EditableAssetMenuModel::entries() const {
 QVariantMap EditableAssetMenuModel::viewConfig(const QString& action, const QVariant& value) const {
     if (!m_asset.asset())
         return {};
-    return widgets::viewConfigMap(editableAssetMenuConfig(*m_asset.asset(), action, value));
+    const auto chosen = cellActionFromText(action);
+    return widgets::viewConfigMap(
+        editableAssetMenuConfig(*m_asset.asset(), chosen.value_or(CellAction::None), value));
 }
 
 } // namespace tarvik::cells

@@ -34,7 +34,7 @@ bool editableAssetMenuShown(const model::Asset& asset, const QStringList& offere
 std::vector<WidgetMenuEntry> editableAssetMenuEntries(const EditableAssetMenuInput& input);
 // The whole view configuration a size, title or touch entry sends: the cell's own (1 × 1 without
 // one) with the entry's fields replaced.
-model::AssetViewConfig editableAssetMenuConfig(const model::Asset& asset, const QString& action,
+model::AssetViewConfig editableAssetMenuConfig(const model::Asset& asset, CellAction action,
                                                const QVariant& value);
 
 class EditableAssetMenuModel : public QObject {

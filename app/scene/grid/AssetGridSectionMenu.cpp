@@ -20,14 +20,6 @@ bool isLinkedScene(const Asset& asset) {
     return asset.type == u"tarvik/scene"_s;
 }
 
-cells::WidgetMenuEntry entry(const QString& action, const QString& title, const QString& icon) {
-    cells::WidgetMenuEntry e;
-    e.action = action;
-    e.title = title;
-    e.icon = icon;
-    return e;
-}
-
 } // namespace
 
 cells::WidgetMenuKey AssetGridSectionModel::menuKey(const Asset& asset) const {
@@ -59,13 +51,14 @@ cells::WidgetMenuKey AssetGridSectionModel::menuKey(const Asset& asset) const {
 
 std::vector<cells::WidgetMenuEntry> AssetGridSectionModel::menuEntries(const Asset& asset) const {
     if (isLinkedScene(asset)) {
-        std::vector<cells::WidgetMenuEntry> entries{
-            entry(u"openScene"_s, u"Open Scene"_s, u"arrow.right.circle"_s)};
+        std::vector<cells::WidgetMenuEntry> entries{cells::WidgetMenuEntry::item(
+            cells::CellAction::OpenScene, u"Open Scene"_s, u"arrow.right.circle"_s)};
         if (m_actions.onRemoveAsset) {
             cells::WidgetMenuEntry divider;
             divider.kind = cells::WidgetMenuEntry::Kind::separator;
             entries.push_back(divider);
-            auto remove = entry(u"removeAsset"_s, u"Remove"_s, u"minus.circle"_s);
+            auto remove =
+                cells::WidgetMenuEntry::item(cells::CellAction::RemoveAsset, u"Remove"_s, u"minus.circle"_s);
             remove.destructive = true;
             entries.push_back(std::move(remove));
         }
@@ -141,50 +134,80 @@ void AssetGridSectionModel::refreshMenus() {
     }
 }
 
-bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& action, const QVariant& value) {
+bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& actionText,
+                                            const QVariant& value) {
     if (!assetById(id))
         return true;
-    static const QHash<QString, Sheet> sheets{{u"facts"_s, CellFacts},
-                                              {u"history"_s, VersionTimeline},
-                                              {u"share"_s, CellShare},
-                                              {u"code"_s, CodeViewer}};
-    if (const auto sheet = sheets.constFind(action); sheet != sheets.cend()) {
-        openSheet(*sheet, id);
-    } else if (action == u"openScene"_s) {
+    const auto action = cells::cellActionFromText(actionText);
+    if (!action)
+        return false;
+    using A = cells::CellAction;
+    switch (*action) {
+    case A::Facts:
+        openSheet(CellFacts, id);
+        break;
+    case A::History:
+        openSheet(VersionTimeline, id);
+        break;
+    case A::Share:
+        openSheet(CellShare, id);
+        break;
+    case A::Code:
+        openSheet(CodeViewer, id);
+        break;
+    case A::OpenScene:
         openLinkedScene(id);
-    } else if (action == u"select"_s) {
+        break;
+    case A::Select:
         selectFromMenu(id);
-    } else if (action == u"annotate"_s) {
+        break;
+    case A::Annotate:
         annotate(id);
-    } else if (action == u"editAsset"_s) {
+        break;
+    case A::EditAsset:
         editAsset(id);
-    } else if (action == u"addView"_s) {
+        break;
+    case A::AddView:
         addWidgetView(id, value.toString());
-    } else if (action == u"setSize"_s) {
+        break;
+    case A::SetSize: {
         const QVariantMap size = value.toMap();
         setSize(id, size.value(u"cols"_s).toInt(), size.value(u"rows"_s).toInt());
-    } else if (action == u"moveToTop"_s || action == u"moveToBottom"_s) {
-        moveToEdge(id, action == u"moveToTop"_s);
+        break;
+    }
+    case A::MoveToTop:
+    case A::MoveToBottom:
+        moveToEdge(id, *action == A::MoveToTop);
         // The moved order holds while the tiles move there.
         QTimer::singleShot(100, this, &AssetGridSectionModel::releaseLocalOrder);
-    } else if (action == u"setHideTitle"_s) {
+        break;
+    case A::SetHideTitle:
         setHideTitle(id, value.toBool());
-    } else if (action == u"setInteractive"_s) {
+        break;
+    case A::SetInteractive:
         setInteractive(id, value.toBool());
-    } else if (action == u"transfer"_s) {
+        break;
+    case A::Transfer: {
         const QVariantMap target = value.toMap();
         transfer(id, target.value(u"sceneId"_s).toString(), target.value(u"mode"_s).toString() == u"copy"_s);
-    } else if (action == u"transferElsewhere"_s) {
+        break;
+    }
+    case A::TransferElsewhere:
         transferElsewhere(id, value.toString() == u"copy"_s);
-    } else if (action == u"setAssetLayer"_s) {
+        break;
+    case A::SetAssetLayer:
         moveToLayer(id, value);
-    } else if (action == u"newLayer"_s) {
+        break;
+    case A::NewLayer:
         requestNewLayer(id);
-    } else if (action == u"deleteAsset"_s) {
+        break;
+    case A::DeleteAsset:
         deleteAsset(id);
-    } else if (action == u"removeAsset"_s) {
+        break;
+    case A::RemoveAsset:
         remove(id);
-    } else {
+        break;
+    default:
         return false;
     }
     return true;

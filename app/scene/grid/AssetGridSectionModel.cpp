@@ -753,18 +753,11 @@ void AssetGridSectionModel::deleteAsset(const QString& id) {
         m_actions.onDeleteAsset(*asset);
 }
 
-void AssetGridSectionModel::closeThenRun(const QString& action, const QString& id) {
-    void (AssetGridSectionModel::*run)(const QString&) = nullptr;
-    if (action == u"deleteAsset"_s)
-        run = &AssetGridSectionModel::deleteAsset;
-    else if (action == u"removeAsset"_s)
-        run = &AssetGridSectionModel::remove;
-    else if (action == u"editAsset"_s)
-        run = &AssetGridSectionModel::editAsset;
-    if (!run)
-        return;
-    kit::closeThenRun(
-        this, [this] { closeWidgetDetail(); }, [this, run, id] { (this->*run)(id); });
+void AssetGridSectionModel::closeThenRun(cells::CellAction action, const QString& id) {
+    cells::closeSheetThenRun(this, action, id, [this] { closeWidgetDetail(); },
+                             {[this](const QString& cell) { deleteAsset(cell); },
+                              [this](const QString& cell) { remove(cell); },
+                              [this](const QString& cell) { editAsset(cell); }});
 }
 
 void AssetGridSectionModel::editAsset(const QString& id) {

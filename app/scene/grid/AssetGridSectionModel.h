@@ -244,9 +244,9 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void remove(const QString& id);
     Q_INVOKABLE void deleteAsset(const QString& id);
     Q_INVOKABLE void editAsset(const QString& id);
-    // An entry of the cell's sheet that closes it and then acts: "deleteAsset", "removeAsset" or
-    // "editAsset". The section runs both, so the action is not lost with the sheet.
-    Q_INVOKABLE void closeThenRun(const QString& action, const QString& id);
+    // An entry of the cell's sheet that closes it and then acts: Delete, Remove or Edit. The section
+    // runs both, so the action is not lost with the sheet.
+    Q_INVOKABLE void closeThenRun(tarvik::cells::CellAction action, const QString& id);
     // What the cell's menu offers besides the section's actions: {destructive: "delete" (a note, a
     // to-do list or a file, for good), "remove" (from this scene) or "", select: "select",
     // "deselect" or "" (the selection entry), views: [{id, name, icon}] (further views of the

@@ -96,18 +96,11 @@ void ScenePageModel::editAsset(const QString& assetId) {
         editWidgetAsset(*cell);
 }
 
-void ScenePageModel::closeThenRun(const QString& action, const QString& assetId) {
-    void (ScenePageModel::*run)(const QString&) = nullptr;
-    if (action == u"deleteAsset"_s)
-        run = &ScenePageModel::deleteAsset;
-    else if (action == u"removeAsset"_s)
-        run = &ScenePageModel::removeAsset;
-    else if (action == u"editAsset"_s)
-        run = &ScenePageModel::editAsset;
-    if (!run)
-        return;
-    kit::closeThenRun(
-        this, [this] { dismissSheet(); }, [this, run, assetId] { (this->*run)(assetId); });
+void ScenePageModel::closeThenRun(cells::CellAction action, const QString& assetId) {
+    cells::closeSheetThenRun(this, action, assetId, [this] { dismissSheet(); },
+                             {[this](const QString& cell) { deleteAsset(cell); },
+                              [this](const QString& cell) { removeAsset(cell); },
+                              [this](const QString& cell) { editAsset(cell); }});
 }
 
 QVariantList ScenePageModel::editSheetAssets() const {

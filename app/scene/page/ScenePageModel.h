@@ -8,6 +8,7 @@
 #include "api/wire/ArrangementRecords.h"
 #include "api/wire/ProviderRecords.h"
 #include "api/wire/WelcomeRecords.h"
+#include "cells/menu/CellAction.h"
 #include "jobs/composer/ComposerHost.h"
 #include "kit/icons/IconTileStyle.h"
 #include "kit/toast/ToastState.h"
@@ -313,9 +314,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_INVOKABLE void deleteAsset(const QString& assetId);
     Q_INVOKABLE void removeAsset(const QString& assetId);
     Q_INVOKABLE void editAsset(const QString& assetId);
-    // An entry of the presented sheet that closes it and then acts on the cell: "deleteAsset",
-    // "removeAsset" or "editAsset". The page runs both, so the action is not lost with the sheet.
-    Q_INVOKABLE void closeThenRun(const QString& action, const QString& assetId);
+    // An entry of the presented sheet that closes it and then acts on the cell: Delete, Remove or
+    // Edit. The page runs both, so the action is not lost with the sheet.
+    Q_INVOKABLE void closeThenRun(tarvik::cells::CellAction action, const QString& assetId);
     // The edit sheet's callbacks and the scene's cells in order (WidgetAsset values) for its swap view.
     Q_INVOKABLE QVariantList editSheetAssets() const;
     Q_INVOKABLE void updateViewConfigOf(const QString& assetId, const QVariantMap& viewConfig);

@@ -249,8 +249,8 @@ Column {
                     onDismissed: root.section.closeWidgetDetail()
                     onUpdateViewConfigRequested: function (asset, viewConfig) { root.section.updateViewConfig(asset.id, viewConfig) }
                     onSetAssetLayerRequested: function (assetId, layer) { root.section.moveToLayer(assetId, layer) }
-                    onDeleteAssetRequested: function (assetId) { root.section.closeThenRun("deleteAsset", assetId) }
-                    onRemoveAssetRequested: function (assetId) { root.section.closeThenRun("removeAsset", assetId) }
+                    onDeleteAssetRequested: function (assetId) { root.section.closeThenRun(CellAction.DeleteAsset, assetId) }
+                    onRemoveAssetRequested: function (assetId) { root.section.closeThenRun(CellAction.RemoveAsset, assetId) }
                 }
                 onLoaded: item.asset = sheets.context.asset
             }

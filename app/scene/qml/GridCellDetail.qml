@@ -44,12 +44,12 @@ FloatingSheet {
                 if (detail.actions.layerMove) offered.push("setAssetLayer")
                 return offered
             }
-            onCallbackRequested: function (callback, assetId) {
-                if (callback === "editAsset")
+            onCallbackRequested: function (action, assetId) {
+                if (action === CellAction.EditAsset)
                     host.section.editAsset(assetId)
-                else if (callback === "deleteAsset")
+                else if (action === CellAction.DeleteAsset)
                     host.section.deleteAsset(assetId)
-                else if (callback === "removeAsset")
+                else if (action === CellAction.RemoveAsset)
                     host.section.remove(assetId)
             }
             onItemActionRequested: function (assetId, itemId, actionId) {

@@ -48,8 +48,8 @@ KitSheet {
                 onDismissed: root.close()
                 onUpdateViewConfigRequested: function (asset, viewConfig) { root.page.updateViewConfigOf(asset.id, viewConfig) }
                 onSetAssetLayerRequested: function (assetId, layer) { root.page.moveToLayer(assetId, layer) }
-                onDeleteAssetRequested: function (assetId) { root.page.closeThenRun("deleteAsset", assetId) }
-                onRemoveAssetRequested: function (assetId) { root.page.closeThenRun("removeAsset", assetId) }
+                onDeleteAssetRequested: function (assetId) { root.page.closeThenRun(CellAction.DeleteAsset, assetId) }
+                onRemoveAssetRequested: function (assetId) { root.page.closeThenRun(CellAction.RemoveAsset, assetId) }
             }
         }
         Component {
@@ -63,8 +63,8 @@ KitSheet {
                 onDismissRequested: root.close()
                 onUpdateViewConfigRequested: function (asset, viewConfig) { root.page.updateViewConfigOf(asset.id, viewConfig) }
                 onSetAssetLayerRequested: function (assetId, layer) { root.page.moveToLayer(assetId, layer) }
-                onDeleteAssetRequested: function (assetId) { root.page.closeThenRun("deleteAsset", assetId) }
-                onRemoveAssetRequested: function (assetId) { root.page.closeThenRun("removeAsset", assetId) }
+                onDeleteAssetRequested: function (assetId) { root.page.closeThenRun(CellAction.DeleteAsset, assetId) }
+                onRemoveAssetRequested: function (assetId) { root.page.closeThenRun(CellAction.RemoveAsset, assetId) }
             }
         }
     }

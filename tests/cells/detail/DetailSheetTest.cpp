@@ -386,10 +386,11 @@ TEST_F(DetailSheet, LeavingCallbacksCloseFirstAndRunOnALaterTurn) {
     auto& s = make(cell(R"("type": "tarvik/note")"));
     std::vector<QString> events;
     QObject::connect(&s, &WidgetDetailSheetModel::closeRequested, [&] { events.push_back(u"close"_s); });
-    QObject::connect(
-        &s, &WidgetDetailSheetModel::callbackRequested,
-        [&](const QString& callback, const QString& id) { events.push_back(callback + u":"_s + id); });
-    s.closeThenRun(u"deleteAsset"_s);
+    QObject::connect(&s, &WidgetDetailSheetModel::callbackRequested,
+                     [&](CellAction action, const QString& id) {
+                         events.push_back(cellActionText(action) + u":"_s + id);
+                     });
+    s.closeThenRun(CellAction::DeleteAsset);
     EXPECT_TRUE(events.empty()); // the entry's own code returns first
     ASSERT_TRUE(tarvik::testing::waitUntil([&] { return events.size() == 2; }));
     EXPECT_EQ(events[0], u"close"_s);
@@ -399,7 +400,7 @@ TEST_F(DetailSheet, LeavingCallbacksCloseFirstAndRunOnALaterTurn) {
     offered = {};
     auto& t = make(cell(""));
     QSignalSpy closed(&t, &WidgetDetailSheetModel::closeRequested);
-    t.closeThenRun(u"removeAsset"_s);
+    t.closeThenRun(CellAction::RemoveAsset);
     EXPECT_EQ(closed.count(), 0);
 }
 
@@ -467,5 +468,5 @@ TEST_F(DetailSheet, MenuEntriesOpenTheCellsSheetsOrLeaveTheSheet) {
     ASSERT_TRUE(closed.wait(1000));
     EXPECT_EQ(callbacks.count(), 0);
     ASSERT_TRUE(callbacks.wait(1000));
-    EXPECT_EQ(callbacks[0][0], u"deleteAsset"_s);
+    EXPECT_EQ(callbacks[0][0].value<CellAction>(), CellAction::DeleteAsset);
 }

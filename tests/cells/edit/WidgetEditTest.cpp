@@ -198,7 +198,7 @@ TEST(EditableAssetMenu, Entries) {
     EXPECT_EQ(titles(sharedEntries),
               (QStringList{u"Anyone with the link"_s, u"Open in Browser"_s, u"Copy Link"_s, u"Reset Link"_s,
                            u"Unshare"_s, u"|"_s, u"Delete"_s}));
-    EXPECT_EQ(sharedEntries[4].action, u"unshare"_s);
+    EXPECT_EQ(sharedEntries[4].action, CellAction::Unshare);
     // Another cell with a web address: its own address, to open or copy.
     auto page = asset(u"p"_s, u"github/issue"_s);
     model::PreviewData preview;
@@ -213,7 +213,8 @@ TEST(EditableAssetMenu, Entries) {
 
 TEST(EditableAssetMenu, ConfigurationsSent) {
     auto bare = asset(u"a"_s, u"github/issue"_s);
-    auto sized = editableAssetMenuConfig(bare, u"setSize"_s, QVariantMap{{u"cols"_s, 4}, {u"rows"_s, 2}});
+    auto sized =
+        editableAssetMenuConfig(bare, CellAction::SetSize, QVariantMap{{u"cols"_s, 4}, {u"rows"_s, 2}});
     EXPECT_EQ(sized.widgetSize, 4);
     EXPECT_EQ(sized.widgetRows, 2);
     EXPECT_FALSE(sized.hideTitle);
@@ -237,8 +238,8 @@ TEST(EditableAssetMenu, ConfigurationsSent) {
     EXPECT_TRUE(webTitles.contains(u"Show Title"_s)) << webTitles.join(u", "_s).toStdString();
     EXPECT_TRUE(webTitles.contains(u"Disable Touch"_s));
     const auto resized =
-        editableAssetMenuConfig(web, u"setSize"_s, QVariantMap{{u"cols"_s, 2}, {u"rows"_s, 2}});
+        editableAssetMenuConfig(web, CellAction::SetSize, QVariantMap{{u"cols"_s, 2}, {u"rows"_s, 2}});
     EXPECT_EQ(resized.interactive, true); // the other settings survive a size change
-    const auto shown = editableAssetMenuConfig(web, u"setHideTitle"_s, false);
+    const auto shown = editableAssetMenuConfig(web, CellAction::SetHideTitle, false);
     EXPECT_EQ(shown.hideTitle, false);
 }

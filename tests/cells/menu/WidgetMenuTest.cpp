@@ -245,7 +245,7 @@ TEST(WidgetMenu, TransferSubmenusComeTogetherWithTheirTargets) {
                                             u"{Copy to Scene: Roadmap, Ops, --, Other World\u2026]"_s,
                                             u"{Move to Scene: Roadmap, Ops, --, Other World\u2026]"_s}));
     const auto& move = entries[3];
-    EXPECT_EQ(move.children[1].action, u"transfer"_s);
+    EXPECT_EQ(move.children[1].action, CellAction::Transfer);
     EXPECT_EQ(move.children[1].value.toMap().value(u"sceneId"_s), QVariant(u"s2"_s));
     EXPECT_EQ(move.children[1].value.toMap().value(u"mode"_s), QVariant(u"move"_s));
     EXPECT_EQ(move.children[1].icon, u"arrow.right"_s);
@@ -324,7 +324,7 @@ TEST(WidgetMenu, GridLayerRowsEndWithNewLayer) {
     auto entries = widgetMenuEntries(in);
     EXPECT_EQ(titles(entries).mid(3),
               (QStringList{u"[Move to: One, New Layer\u2026]"_s, u"Hide from Share Link"_s}));
-    EXPECT_EQ(entries[3].children[1].action, u"newLayer"_s);
+    EXPECT_EQ(entries[3].children[1].action, CellAction::NewLayer);
     // The sheet offers no new layer.
     in.surface = Surface::sheet;
     EXPECT_EQ(titles(widgetMenuEntries(in)).mid(2),

@@ -22,7 +22,7 @@ Rectangle {
 
     // A standard sheet closes through this (a floating one through its environment).
     signal dismissRequested()
-    signal callbackRequested(string callback, string assetId)
+    signal callbackRequested(int action, string assetId)
     signal itemActionRequested(string assetId, string itemId, string actionId)
     signal addItemAsAssetRequested(string assetId, string itemId, string title, var externalId, var url)
     signal setAssetLayerRequested(string assetId, var layer)
@@ -374,7 +374,7 @@ Rectangle {
                         enabled: root.model.tapToEdit
                         visible: enabled
                         objectName: "detailTapToEdit"
-                        onClicked: root.model.closeThenRun("editAsset")
+                        onClicked: root.model.closeThenRun(CellAction.EditAsset)
                     }
                 }
             }
