@@ -1,5 +1,7 @@
 #include "jobs/browser/AllJobsSheetModel.h"
 
+#include "jobs/browser/JobAction.h"
+
 #include "model/async/Launch.h"
 #include "model/core/Settings.h"
 #include "store/DataStore.h"
@@ -15,10 +17,13 @@ namespace tarvik::jobs::browser {
 
 namespace {
 
-QVariantMap entry(const QString& action, const QString& title, const QString& symbol,
-                  bool destructive = false) {
-    return {
-        {u"action"_s, action}, {u"title"_s, title}, {u"symbol"_s, symbol}, {u"destructive"_s, destructive}};
+using A = JobAction;
+
+QVariantMap entry(JobAction action, const QString& title, const QString& symbol, bool destructive = false) {
+    return {{u"action"_s, model::enumQText(action)},
+            {u"title"_s, title},
+            {u"symbol"_s, symbol},
+            {u"destructive"_s, destructive}};
 }
 
 QVariantMap divider() {
@@ -298,16 +303,16 @@ QString AllJobsSheetModel::selectAllTitle() const {
 QVariantList AllJobsSheetModel::bulkButtons() const {
     switch (m_filter) {
     case JobFilter::open:
-        return {entry(u"markDone"_s, u"Mark Done"_s, u"checkmark.circle"_s),
-                entry(u"archive"_s, u"Archive"_s, u"archivebox"_s)};
+        return {entry(A::MarkDone, u"Mark Done"_s, u"checkmark.circle"_s),
+                entry(A::Archive, u"Archive"_s, u"archivebox"_s)};
     case JobFilter::done:
-        return {entry(u"markOpen"_s, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s),
-                entry(u"archive"_s, u"Archive"_s, u"archivebox"_s)};
+        return {entry(A::MarkOpen, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s),
+                entry(A::Archive, u"Archive"_s, u"archivebox"_s)};
     case JobFilter::sessions:
         return {};
     case JobFilter::archived:
-        return {entry(u"unarchive"_s, u"Unarchive"_s, u"tray.and.arrow.up"_s),
-                entry(u"delete"_s, u"Delete"_s, u"trash"_s, true)};
+        return {entry(A::Unarchive, u"Unarchive"_s, u"tray.and.arrow.up"_s),
+                entry(A::Delete, u"Delete"_s, u"trash"_s, true)};
     }
     return {};
 }
@@ -444,11 +449,12 @@ void AllJobsSheetModel::exitSelection() {
         Q_EMIT selectionChanged();
 }
 
-void AllJobsSheetModel::bulkAction(const QString& action) {
-    if (m_selected.isEmpty())
+void AllJobsSheetModel::bulkAction(const QString& actionText) {
+    const auto action = model::enumFromText<JobAction>(actionText);
+    if (m_selected.isEmpty() || !action)
         return;
     const QSet<QString> ids = m_selected;
-    if (action == u"delete"_s) {
+    if (*action == A::Delete) {
         // The selection and the bar stay until the deletes have ended.
         auto remove = [](QPointer<AllJobsSheetModel> self, store::DataStore& store,
                          QSet<QString> ids) -> QCoro::Task<void> {
@@ -461,15 +467,18 @@ void AllJobsSheetModel::bulkAction(const QString& action) {
         return;
     }
     QCoro::Task<void> change = [&]() -> QCoro::Task<void> {
-        if (action == u"markDone"_s)
+        switch (*action) {
+        case A::MarkDone:
             return m_store.markJobsDone(ids);
-        if (action == u"markOpen"_s)
+        case A::MarkOpen:
             return m_store.markJobsActive(ids);
-        if (action == u"archive"_s)
+        case A::Archive:
             return m_store.archiveJobs(ids);
-        if (action == u"unarchive"_s)
+        case A::Unarchive:
             return m_store.unarchiveJobs(ids);
-        return []() -> QCoro::Task<void> { co_return; }();
+        default:
+            return []() -> QCoro::Task<void> { co_return; }();
+        }
     }();
     model::launch(&m_store, quietly(std::move(change)), u"[AllJobsSheet] bulk change"_s);
     exitSelection();
@@ -483,46 +492,58 @@ QVariantList AllJobsSheetModel::cardMenu(const QString& jobId) const {
     const model::Job* job = heldJob(jobId);
     if (!job)
         return {};
-    QVariantList menu{entry(u"open"_s, u"Open Job"_s, u"arrow.right.circle"_s)};
+    QVariantList menu{entry(A::Open, u"Open Job"_s, u"arrow.right.circle"_s)};
     if (job->isDone() && m_actions.onScheduleJob)
-        menu << entry(u"schedule"_s, u"Schedule this"_s, u"clock"_s);
+        menu << entry(A::Schedule, u"Schedule this"_s, u"clock"_s);
     menu << divider();
     if (job->isArchived) {
-        menu << entry(u"unarchive"_s, u"Unarchive"_s, u"tray.and.arrow.up"_s);
+        menu << entry(A::Unarchive, u"Unarchive"_s, u"tray.and.arrow.up"_s);
     } else {
         if (job->status == model::JobStatus::done)
-            menu << entry(u"markOpen"_s, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s);
+            menu << entry(A::MarkOpen, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s);
         else
-            menu << entry(u"markDone"_s, u"Mark Done"_s, u"checkmark.circle"_s);
-        menu << entry(u"archive"_s, u"Archive"_s, u"archivebox"_s);
+            menu << entry(A::MarkDone, u"Mark Done"_s, u"checkmark.circle"_s);
+        menu << entry(A::Archive, u"Archive"_s, u"archivebox"_s);
     }
-    menu << divider() << entry(u"delete"_s, u"Delete"_s, u"trash"_s, true);
+    menu << divider() << entry(A::Delete, u"Delete"_s, u"trash"_s, true);
     return menu;
 }
 
-void AllJobsSheetModel::cardAction(const QString& jobId, const QString& action) {
+void AllJobsSheetModel::cardAction(const QString& jobId, const QString& actionText) {
     const model::Job* held = heldJob(jobId);
-    if (!held)
+    const auto action = model::enumFromText<JobAction>(actionText);
+    if (!held || !action)
         return;
     // A copy: the store's changes below replace the job it points at.
     const model::Job job = *held;
-    if (action == u"open"_s) {
+    switch (*action) {
+    case A::Open:
         if (m_actions.onSelectJob)
             m_actions.onSelectJob(job.id);
-    } else if (action == u"schedule"_s) {
+        break;
+    case A::Schedule: {
         if (!m_actions.onScheduleJob)
             return;
         const auto schedule = m_actions.onScheduleJob;
         Q_EMIT dismissRequested();
         schedule(job);
-    } else if (action == u"markDone"_s || action == u"markOpen"_s) {
+        break;
+    }
+    case A::MarkDone:
+    case A::MarkOpen:
         m_store.toggleJobDone(job);
-    } else if (action == u"archive"_s) {
+        break;
+    case A::Archive:
         m_store.archiveJob(job);
-    } else if (action == u"unarchive"_s) {
+        break;
+    case A::Unarchive:
         m_store.unarchiveJob(job);
-    } else if (action == u"delete"_s) {
+        break;
+    case A::Delete:
         model::launch(&m_store, quietly(m_store.deleteJob(job)), u"[AllJobsSheet] delete job"_s);
+        break;
+    default:
+        break; // entries of the job page only
     }
 }
 

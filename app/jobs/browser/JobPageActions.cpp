@@ -1,6 +1,7 @@
 // The job page's actions menu and what runs behind its entries.
 #include "jobs/browser/JobPageModel.h"
 
+#include "jobs/browser/JobAction.h"
 #include "jobs/browser/JobPageRules.h"
 
 #include "api/APIError.h"
@@ -24,10 +25,11 @@ namespace tarvik::jobs::browser {
 namespace {
 
 const QString kSource = u"JobDetailView"_s;
+using A = JobAction;
 
-QVariantMap item(const QString& action, const QString& title, const QString& symbol, bool destructive = false,
+QVariantMap item(JobAction action, const QString& title, const QString& symbol, bool destructive = false,
                  const QString& argument = {}) {
-    return {{u"action"_s, action},
+    return {{u"action"_s, model::enumQText(action)},
             {u"title"_s, title},
             {u"symbol"_s, symbol},
             {u"destructive"_s, destructive},
@@ -80,45 +82,47 @@ QVariantList JobPageModel::menu() const {
         const auto destinations = moveDestinations(m_services.store.layerDestinations(job.sceneId), job);
         for (std::size_t i = 0; i < destinations.size(); ++i) {
             const auto& d = destinations[i];
-            placement << item(u"moveLayer"_s, u"Move to "_s + d.label + u" ("_s + d.detail + u")"_s,
+            placement << item(A::MoveLayer, u"Move to "_s + d.label + u" ("_s + d.detail + u")"_s,
                               d.kind == u"personal"_s ? u"lock"_s : u"person.2"_s, false, QString::number(i));
         }
     }
     if (job.status == model::JobStatus::done)
-        placement << item(u"markOpen"_s, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s);
+        placement << item(A::MarkOpen, u"Mark Open"_s, u"arrow.uturn.backward.circle"_s);
     else
-        placement << item(u"markDone"_s, u"Mark Done"_s, u"checkmark.circle"_s);
+        placement << item(A::MarkDone, u"Mark Done"_s, u"checkmark.circle"_s);
     if (job.isArchived)
-        placement << item(u"unarchive"_s, u"Unarchive"_s, u"tray.and.arrow.up"_s);
+        placement << item(A::Unarchive, u"Unarchive"_s, u"tray.and.arrow.up"_s);
     else
-        placement << item(u"archive"_s, u"Archive"_s, u"archivebox"_s);
+        placement << item(A::Archive, u"Archive"_s, u"archivebox"_s);
     section(placement);
 
-    section({job.autoApprove ? item(u"approval"_s, u"Require Approval"_s, u"shield.checkered"_s)
-                             : item(u"approval"_s, u"Auto-approve Actions"_s, u"bolt.shield"_s)});
+    section({job.autoApprove ? item(A::Approval, u"Require Approval"_s, u"shield.checkered"_s)
+                             : item(A::Approval, u"Auto-approve Actions"_s, u"bolt.shield"_s)});
 
-    section({item(u"share"_s, u"Share"_s, u"square.and.arrow.up"_s),
-             item(u"copyMarkdown"_s, u"Copy as Markdown"_s, u"doc.on.doc"_s),
-             item(u"report"_s, u"Report\u2026"_s, u"flag"_s)});
+    section({item(A::Share, u"Share"_s, u"square.and.arrow.up"_s),
+             item(A::CopyMarkdown, u"Copy as Markdown"_s, u"doc.on.doc"_s),
+             item(A::Report, u"Report\u2026"_s, u"flag"_s)});
 
     if (const auto& current = m_services.store.currentOrganization();
         current && flagOn(*current, u"debugLogging"_s))
-        section({item(u"openInBrowser"_s, u"Open in Browser"_s, u"globe"_s)});
+        section({item(A::OpenInBrowser, u"Open in Browser"_s, u"globe"_s)});
 
     if (const auto w = world(); w && flagOn(*w, u"viewJobScene"_s) && job.sceneId != m_sceneId)
-        section({item(u"viewScene"_s, u"View Scene"_s, u"square.stack.3d.up"_s)});
+        section({item(A::ViewScene, u"View Scene"_s, u"square.stack.3d.up"_s)});
 
-    section({item(u"move"_s, u"Move to\u2026"_s, u"arrow.right.arrow.left"_s)});
-    section({item(u"delete"_s, u"Delete Job"_s, u"trash"_s, true)});
+    section({item(A::Move, u"Move to\u2026"_s, u"arrow.right.arrow.left"_s)});
+    section({item(A::Delete, u"Delete Job"_s, u"trash"_s, true)});
     return sections;
 }
 
-void JobPageModel::menuAction(const QString& action, const QString& argument) {
-    if (!m_job)
+void JobPageModel::menuAction(const QString& actionText, const QString& argument) {
+    const auto action = model::enumFromText<JobAction>(actionText);
+    if (!m_job || !action)
         return;
     const model::Job job = *m_job;
     auto& store = m_services.store;
-    if (action == u"moveLayer"_s) {
+    switch (*action) {
+    case A::MoveLayer: {
         if (!canMoveLayers(job))
             return;
         const auto destinations = moveDestinations(store.layerDestinations(job.sceneId), job);
@@ -126,31 +130,48 @@ void JobPageModel::menuAction(const QString& action, const QString& argument) {
         const int index = argument.toInt(&ok);
         if (ok && index >= 0 && index < int(destinations.size()))
             moveJobToLayer(job, destinations[std::size_t(index)].value);
-    } else if (action == u"markDone"_s || action == u"markOpen"_s) {
+        break;
+    }
+    case A::MarkDone:
+    case A::MarkOpen:
         store.toggleJobDone(job);
         if (job.status == model::JobStatus::active)
             closePage();
-    } else if (action == u"archive"_s) {
+        break;
+    case A::Archive:
         store.archiveJob(job);
         closePage();
-    } else if (action == u"unarchive"_s) {
+        break;
+    case A::Unarchive:
         store.unarchiveJob(job);
-    } else if (action == u"approval"_s) {
+        break;
+    case A::Approval:
         store.setAutoApprove(job);
-    } else if (action == u"share"_s) {
+        break;
+    case A::Share:
         shareJobLink(job);
-    } else if (action == u"copyMarkdown"_s) {
+        break;
+    case A::CopyMarkdown:
         copyAsMarkdown();
-    } else if (action == u"report"_s) {
+        break;
+    case A::Report:
         setReportingJob(true);
-    } else if (action == u"openInBrowser"_s) {
+        break;
+    case A::OpenInBrowser:
         openInBrowser(job);
-    } else if (action == u"viewScene"_s) {
+        break;
+    case A::ViewScene:
         m_services.navigation.navigateToScene(job.sceneId, loomwork::worldId(scene()));
-    } else if (action == u"move"_s) {
+        break;
+    case A::Move:
         setShowingJobMovePicker(true);
-    } else if (action == u"delete"_s) {
+        break;
+    case A::Delete:
         deleteJob(job);
+        break;
+    case A::Open:
+    case A::Schedule:
+        break; // entries of the all-jobs sheet only
     }
 }
 
