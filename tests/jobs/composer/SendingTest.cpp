@@ -115,6 +115,27 @@ TEST_F(ComposerTest, AFollowUpGoesToThePageAndIsNeverPrivateForAnExistingJob) {
     EXPECT_EQ(c.attachments()->count(), 0);
 }
 
+// The send button pressed while the field still holds typing it has not handed over (the press left
+// the focus in the field): the message is what the field shows, and the late hand-over brings
+// nothing back.
+TEST_F(ComposerTest, TheSendButtonSendsTypingNotYetHandedOver) {
+    auto& c = make();
+    consentGiven();
+    std::vector<model::WebViewMessage> sent;
+    ComposerFollowUp followUp;
+    followUp.onSend = [&](const model::WebViewMessage& m) { sent.push_back(m); };
+    c.setFollowUp(followUp);
+    c.textInput()->textEdited(u"Ship the notes"_s);
+    ASSERT_TRUE(c.inputText().isEmpty()) << "the typing was handed over at once";
+    ASSERT_TRUE(c.canSend());
+    c.sendButtonTapped();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, u"Ship the notes"_s);
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_TRUE(c.inputText().isEmpty());
+    EXPECT_TRUE(c.textInput()->editorText().isEmpty());
+}
+
 TEST_F(ComposerTest, PrivateRunIsStoredPerSceneAndReadOnLoad) {
     auto& c = make();
     c.setPrivateRun(true);
