@@ -48,7 +48,10 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
     , m_host(std::move(host))
     , m_sections(std::make_unique<SceneSectionsModel>(
           [this](grid::AssetGridSectionModel& section) { setUpSection(section); }))
-    , m_toast(std::make_unique<kit::ToastState>(m_services.clock)) {
+    , m_toast(std::make_unique<kit::ToastState>(m_services.clock))
+    , m_sideLists(std::make_unique<SceneSideLists>(
+          m_services.api, SceneSideLists::PageScope{m_generation, m_sceneId, m_scopedSceneId})) {
+    connect(m_sideLists.get(), &SceneSideLists::changed, this, &ScenePageModel::sideListsChanged);
     if (m_services.makeStream)
         m_stream = m_services.makeStream();
     m_lastRevision = m_services.store.revision();
@@ -326,13 +329,8 @@ void ScenePageModel::resetSceneScopedState(const QString& sceneId) {
     loadIconTileStyle();
     setAnchors({});
     m_knownJobIds.clear();
-    m_featuredProviders.clear();
-    m_welcomeSuggestions.clear();
-    // A load still out for the scene left behind is dropped when it answers: it no longer loads here.
-    m_isLoadingWelcomeSuggestions = false;
-    m_removingSuggestionPrompts.clear();
     m_pulsingScheduleAssetIds.clear();
-    Q_EMIT sideListsChanged();
+    m_sideLists->clear();
 }
 
 QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString sceneId) {
@@ -408,8 +406,11 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     // gone now.
     model::returnFreePages();
 
-    model::launch(this, loadWelcomeSuggestions(generation, sceneId), u"welcome suggestions"_s);
-    model::launch(this, loadFeaturedProviders(generation, sceneId), u"featured providers"_s);
+    model::launch(this, m_sideLists->loadWelcomeSuggestions(generation, sceneId), u"welcome suggestions"_s);
+    const auto shown = scene();
+    const QString worldId = shown.parentId ? shown.worldId() : shown.id;
+    model::launch(this, m_sideLists->loadFeaturedProviders(generation, sceneId, worldId),
+                  u"featured providers"_s);
     if (m_services.assetTypes)
         model::launch(this, m_services.assetTypes->load(), u"asset types"_s);
 }
@@ -644,13 +645,15 @@ void ScenePageModel::fillComposer(const api::SceneWelcomeSuggestion& suggestion)
 }
 
 void ScenePageModel::selectSuggestion(int index) {
-    if (index >= 0 && std::size_t(index) < m_welcomeSuggestions.size())
-        fillComposer(m_welcomeSuggestions[std::size_t(index)]);
+    const auto& suggestions = m_sideLists->welcomeSuggestions();
+    if (index >= 0 && std::size_t(index) < suggestions.size())
+        fillComposer(suggestions[std::size_t(index)]);
 }
 
 void ScenePageModel::removeSuggestion(int index) {
-    if (index >= 0 && std::size_t(index) < m_welcomeSuggestions.size())
-        removeWelcomeSuggestion(m_welcomeSuggestions[std::size_t(index)]);
+    const auto& suggestions = m_sideLists->welcomeSuggestions();
+    if (index >= 0 && std::size_t(index) < suggestions.size())
+        removeWelcomeSuggestion(suggestions[std::size_t(index)]);
 }
 
 // --- toolbar ------------------------------------------------------------------------------------
@@ -947,31 +950,11 @@ void ScenePageModel::alertDismissed() {
     Q_EMIT alertsChanged();
 }
 
-// --- side-list rows for QML -------------------------------------------------------------------------
+// --- the saved note ------------------------------------------------------------------------------
 
-QVariantList ScenePageModel::featuredProviderRows() const {
-    QVariantList rows;
-    for (const auto& p : m_featuredProviders) {
-        rows.append(QVariantMap{{u"id"_s, p.id},
-                                {u"name"_s, p.name},
-                                {u"icon"_s, p.icon},
-                                {u"color"_s, p.color},
-                                {u"logoUrl"_s, p.logoUrl.value_or(QString())},
-                                {u"logoBackground"_s, p.logoBackground.value_or(QString())}});
-    }
-    return rows;
-}
-
-QVariantList ScenePageModel::welcomeSuggestionRows() const {
-    QVariantList rows;
-    for (const auto& s : m_welcomeSuggestions) {
-        const QString shown = s.label.trimmed().isEmpty() ? s.prompt : s.label;
-        rows.append(QVariantMap{{u"label"_s, s.label},
-                                {u"prompt"_s, s.prompt},
-                                {u"text"_s, shown},
-                                {u"removing"_s, m_removingSuggestionPrompts.contains(s.prompt)}});
-    }
-    return rows;
+void ScenePageModel::applySavedNoteContent(const QString& assetId, const QString& content) {
+    if (rules::applySavedNoteContent(m_enrichedAssets.edit(), assetId, content))
+        setEnrichedAssets(std::move(m_enrichedAssets));
 }
 
 } // namespace tarvik::scene

@@ -3,6 +3,7 @@
 #include "scene/page/SceneAssetLayerSnapshot.h"
 #include "scene/page/ScenePageServices.h"
 #include "scene/page/SceneSectionsModel.h"
+#include "scene/page/SceneSideLists.h"
 #include "scene/page/WidgetItemEdit.h"
 
 #include "api/wire/ArrangementRecords.h"
@@ -187,11 +188,13 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void startNewJob(const model::WebViewMessage& firstMessage) override;
     const QUuid& widgetWebRefreshToken() const { return m_widgetWebRefreshToken; }
     const std::vector<api::SceneWelcomeSuggestion>& welcomeSuggestions() const {
-        return m_welcomeSuggestions;
+        return m_sideLists->welcomeSuggestions();
     }
-    bool isLoadingWelcomeSuggestions() const { return m_isLoadingWelcomeSuggestions; }
-    const QSet<QString>& removingSuggestionPrompts() const { return m_removingSuggestionPrompts; }
-    const std::vector<api::Provider>& featuredProviders() const { return m_featuredProviders; }
+    bool isLoadingWelcomeSuggestions() const { return m_sideLists->isLoadingWelcomeSuggestions(); }
+    const QSet<QString>& removingSuggestionPrompts() const {
+        return m_sideLists->removingSuggestionPrompts();
+    }
+    const std::vector<api::Provider>& featuredProviders() const { return m_sideLists->featuredProviders(); }
     kit::ToastState* toast() const { return m_toast.get(); }
     kit::IconTileStyle iconTileStyle() const { return m_iconTileStyle; }
     // Stores the style under "iconTileStyle:<scene id>" in the application's settings.
@@ -269,7 +272,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_INVOKABLE void selectSuggestion(int index);
     Q_INVOKABLE void removeSuggestion(int index);
     void fillComposer(const api::SceneWelcomeSuggestion& suggestion);
-    void removeWelcomeSuggestion(const api::SceneWelcomeSuggestion& suggestion);
+    void removeWelcomeSuggestion(const api::SceneWelcomeSuggestion& suggestion) {
+        m_sideLists->removeWelcomeSuggestion(suggestion);
+    }
 
     // --- jobs and the dock ----------------------------------------------------------------------
     // A new job ("new") opens with the first message it sends, when it has one.
@@ -344,8 +349,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QString deleteAlertTitle() const;
     QString deleteAlertMessage() const;
 
-    QVariantList featuredProviderRows() const;
-    QVariantList welcomeSuggestionRows() const;
+    QVariantList featuredProviderRows() const { return m_sideLists->featuredProviderRows(); }
+    QVariantList welcomeSuggestionRows() const { return m_sideLists->welcomeSuggestionRows(); }
     Q_INVOKABLE void selectProvider(const QString& providerId) { presentAssetBrowser(providerId); }
 
   Q_SIGNALS:
@@ -431,12 +436,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // The store's cells of the scene, without those the page deleted for good meanwhile.
     std::vector<model::Asset> storeCells(const QString& sceneId);
 
-    // --- side lists (ScenePageSideLists.cpp) ----------------------------------------------------
-    QCoro::Task<void> loadWelcomeSuggestions(quint64 generation, QString sceneId);
-    QCoro::Task<void> loadFeaturedProviders(quint64 generation, QString sceneId);
-    QCoro::Task<void> blacklistWelcomeSuggestion(QString sceneId, QString prompt,
-                                                 std::vector<api::SceneWelcomeSuggestion> previous);
-
     // --- actions (ScenePageActions.cpp) -----------------------------------------------------------
     QCoro::Task<void> flushViewConfigUpdates(quint64 debounce, QString sceneId);
     QCoro::Task<void>
@@ -513,7 +512,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QString m_scopedSceneId;
     std::vector<model::AnchorRef> m_anchors;
     QSet<QString> m_knownJobIds;
-    std::vector<api::Provider> m_featuredProviders;
     std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> m_pendingViewConfigUpdates;
     quint64 m_viewConfigDebounce = 0;
     // Cells deleted or removed by this page: kept off the page while the store still lists them.
@@ -522,9 +520,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QSet<QString> m_pulsingScheduleAssetIds;
     std::optional<QString> m_editScheduleJobId;
     std::optional<QString> m_scheduleSourceJobId;
-    std::vector<api::SceneWelcomeSuggestion> m_welcomeSuggestions;
-    bool m_isLoadingWelcomeSuggestions = false;
-    QSet<QString> m_removingSuggestionPrompts;
 
     std::optional<AssetBrowserSheet> m_assetBrowserSheet;
     std::optional<FollowUp> m_browserFollowUp;
@@ -540,6 +535,10 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool m_showingPendingActionAlert = false;
     std::optional<model::Asset> m_pendingDeleteAsset;
     bool m_showingDeleteAlert = false;
+
+    // The welcome suggestions and featured providers, kept for the scene named by m_scopedSceneId.
+    // Last, so that it goes first: it reads the page's generation and scene ids.
+    std::unique_ptr<SceneSideLists> m_sideLists;
 };
 
 } // namespace tarvik::scene
