@@ -1,50 +1,17 @@
-// The composer's @-mentions: who can be mentioned in the scene, the suggestions for the mention
-// being typed at the end of the text, and putting the chosen one in.
+// The composer's @-mentions: the suggestions for the mention being typed at the end of the text
+// (from its ComposerMentionRoster), the keys of their list, and putting the chosen one in.
 #include "JobComposerModel.h"
-
-#include "api/endpoints/Membership.h"
-#include "store/DataStore.h"
 
 #include <QPointer>
 
-#include <exception>
-
 namespace tarvik::jobs::composer {
 
-using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-constexpr std::size_t suggestionLimit = 6;
-
-} // namespace
-
 std::vector<inputs::MentionCandidate> JobComposerModel::mentionCandidates() const {
-    std::vector<inputs::MentionCandidate> out;
-    out.push_back({u"Tarvik"_s, u"Tarvik"_s, std::nullopt, true});
-    QSet<QString> seen;
-    const auto add = [&](const model::SceneMember& member) {
-        // Invited but not joined, or no GitHub name to mention them by.
-        if (!member.joinedAt || !member.githubUsername || member.githubUsername->isEmpty())
-            return;
-        if (seen.contains(member.userId))
-            return;
-        seen.insert(member.userId);
-        out.push_back({*member.githubUsername, member.name, member.avatarUrl, false});
-    };
-    for (const auto& member : m_mentionRoster)
-        add(member);
-    for (const auto& member : m_services.store.members(m_sceneId))
-        add(member);
-    return out;
+    return m_mentionRoster->candidates(m_sceneId);
 }
 
 std::vector<inputs::MentionCandidate> JobComposerModel::mentionSuggestions() const {
-    const auto range = inputs::mentionQueryRange(inputText());
-    if (!range)
-        return {};
-    const QString query = inputText().mid(range->location + 1, range->length - 1);
-    return inputs::filterMentionCandidates(mentionCandidates(), query, suggestionLimit);
+    return m_mentionRoster->suggestions(m_sceneId, inputText());
 }
 
 void JobComposerModel::insertMention(const inputs::MentionCandidate& candidate) {
@@ -76,20 +43,17 @@ QCoro::Task<void> JobComposerModel::loadMentionRoster() {
     // The composer may go while the load waits (its page closed, the program quitting).
     const QPointer<JobComposerModel> self(this);
     const QString sceneId = m_sceneId;
-    std::vector<model::SceneMember> roster;
-    try {
-        auto fetch = api::fetchAudienceMembers(m_services.api, sceneId);
-        roster = co_await std::move(fetch);
-    } catch (const std::exception&) {
+    auto fetch = m_mentionRoster->fetchAudience(sceneId);
+    auto roster = co_await std::move(fetch);
+    if (!roster)
         co_return; // the suggestions go on without the audience
-    }
     if (!self || self->m_sceneId != sceneId)
         co_return;
-    setMentionRoster(std::move(roster));
+    setMentionRoster(std::move(*roster));
 }
 
 void JobComposerModel::setMentionRoster(std::vector<model::SceneMember> roster) {
-    m_mentionRoster = std::move(roster);
+    m_mentionRoster->setAudience(std::move(roster));
     Q_EMIT changed();
 }
 

@@ -93,6 +93,7 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     m_anchorChips = std::make_unique<inputs::AnchorChipRowModel>();
     connect(m_anchorChips.get(), &inputs::AnchorChipRowModel::anchorsEdited, this,
             [this](const std::vector<model::AnchorRef>& anchors) { setAnchors(anchors); });
+    m_mentionRoster = std::make_unique<ComposerMentionRoster>(m_services.store, m_services.api);
     m_mentions = std::make_unique<inputs::MentionSuggestionsModel>();
     connect(m_mentions.get(), &inputs::MentionSuggestionsModel::picked, this,
             [this](const inputs::MentionCandidate& candidate) {
@@ -148,7 +149,7 @@ void JobComposerModel::setSceneId(const QString& sceneId) {
         return;
     m_sceneId = sceneId;
     ++m_generation;
-    m_mentionRoster.clear();
+    m_mentionRoster->clear();
     Q_EMIT sceneChanged();
     Q_EMIT changed();
 }

@@ -2,6 +2,7 @@
 
 #include "AIConsentGate.h"
 #include "ComposerHost.h"
+#include "ComposerMentionRoster.h"
 #include "ComposerRules.h"
 
 #include "device/media/ScreenRecordingService.h"
@@ -110,9 +111,10 @@ struct JobComposerServices {
 
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
 // follow-up mode (hands messages to a job page). The features live apart: the derived values
-// in ComposerRules, the consent question in AIConsentGate; this object holds the state and runs
-// sending and loading. Loads belong to one scene: a generation counter drops the results of a
-// load whose scene is no longer the composer's. Main thread.
+// in ComposerRules, the consent question in AIConsentGate, who can be mentioned in
+// ComposerMentionRoster; this object holds the state and runs sending and loading. Loads belong
+// to one scene: a generation counter drops the results of a load whose scene is no longer the
+// composer's. Main thread.
 class JobComposerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -386,7 +388,7 @@ class JobComposerModel : public QObject {
     inputs::MentionSuggestionsModel* mentions() const { return m_mentions.get(); }
     // The suggestions list shows (never while a scheduled job is edited).
     bool showsMentions() const { return !m_editingJob && m_mentions->count() > 0; }
-    const std::vector<model::SceneMember>& mentionRoster() const { return m_mentionRoster; }
+    const std::vector<model::SceneMember>& mentionRoster() const { return m_mentionRoster->audience(); }
     void setMentionRoster(std::vector<model::SceneMember> roster);
     // The agent, then the joined members of the roster and the scene who have a GitHub name, each
     // person once.
@@ -463,7 +465,7 @@ class JobComposerModel : public QObject {
     std::unique_ptr<inputs::ComposerTextInputModel> m_textInput;
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
     std::unique_ptr<inputs::MentionSuggestionsModel> m_mentions;
-    std::vector<model::SceneMember> m_mentionRoster;
+    std::unique_ptr<ComposerMentionRoster> m_mentionRoster;
     std::unique_ptr<device::VoiceTranscriptionManager> m_voice;
     std::unique_ptr<device::ScreenRecordingService> m_screenRecorder;
     QString m_voiceDraftBase;
