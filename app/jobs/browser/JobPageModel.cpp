@@ -17,7 +17,6 @@
 
 #include <QGuiApplication>
 #include <QUuid>
-#include <QVariantMap>
 
 #include <chrono>
 #include <exception>
@@ -45,7 +44,8 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
     , m_jobId(std::move(jobId))
     , m_chatAgent(placeholderAgent())
     , m_selectedAgent(placeholderAgent())
-    , m_toast(m_services.clock) {
+    , m_toast(m_services.clock)
+    , m_anchors([this] { Q_EMIT anchorsChanged(); }) {
     // A fresh, empty conversation of the scene.
     m_conversation = model::Conversation::empty(m_services.clock.now());
     m_conversation.sceneId = m_sceneId;
@@ -649,8 +649,8 @@ void JobPageModel::sendText(const QString& text) {
     message.text = text;
     message.agentId = followUpAgentId();
     message.assetIds = std::vector<QString>(m_selectedAssetIds.cbegin(), m_selectedAssetIds.cend());
-    if (!m_anchors.empty())
-        message.anchors = m_anchors;
+    if (!m_anchors.anchors().empty())
+        message.anchors = m_anchors.anchors();
     message.sceneId = m_sceneId;
     // What the composer does after a send: its text and chips go.
     setInputText(QString());
@@ -675,70 +675,30 @@ void JobPageModel::agentChanged(const model::Agent& agent, bool byUser) {
 
 // --- anchors ---------------------------------------------------------------------------------------
 
-QVariantList JobPageModel::anchorList() const {
-    QVariantList list;
-    for (std::size_t i = 0; i < m_anchors.size(); ++i) {
-        const auto& a = m_anchors[i];
-        list << QVariantMap{{u"assetId"_s, a.assetId},
-                            {u"anchor"_s, a.anchor.value_or(QString())},
-                            {u"name"_s, a.name.value_or(QString())},
-                            {u"label"_s, a.name ? *a.name : services::letterLabel(qint64(i))}};
-    }
-    return list;
-}
-
 void JobPageModel::setAnchors(std::vector<model::AnchorRef> anchors) {
-    if (anchors == m_anchors)
-        return;
-    m_anchors = std::move(anchors);
-    Q_EMIT anchorsChanged();
+    m_anchors.set(std::move(anchors));
 }
 
 void JobPageModel::removeAnchor(int index) {
-    if (index < 0 || index >= int(m_anchors.size()))
-        return;
-    auto next = m_anchors;
-    next.erase(next.begin() + index);
-    setAnchors(std::move(next));
+    m_anchors.remove(index);
 }
 
 void JobPageModel::consumePendingAnchors() {
     auto& nav = m_services.navigation;
     if (const auto pending = nav.pendingAnchors()) {
-        const std::vector<model::AnchorRef> taken = *pending;
+        std::vector<model::AnchorRef> taken = *pending;
         nav.setPendingAnchors(std::nullopt);
-        m_anchors = taken;
-        Q_EMIT anchorsChanged();
-        if (!taken.empty() && nav.focusedAssetId() && *nav.focusedAssetId() == taken.front().assetId)
-            m_focusAnchorAssetId = taken.front().assetId;
+        m_anchors.take(std::move(taken), nav.focusedAssetId());
     }
-    syncFocusAnchor(nav.focusedAssetId());
+    m_anchors.syncFocus(nav.focusedAssetId());
 }
 
 void JobPageModel::prependAnchor(const QString& assetId) {
-    model::AnchorRef a;
-    a.assetId = assetId;
-    m_anchors.insert(m_anchors.begin(), a);
-    Q_EMIT anchorsChanged();
+    m_anchors.prepend(assetId);
 }
 
 void JobPageModel::syncFocusAnchor(const std::optional<QString>& focusedId) {
-    const auto old = m_focusAnchorAssetId;
-    if (old && (!focusedId || *focusedId != *old)) {
-        auto next = m_anchors;
-        std::erase_if(next,
-                      [&](const model::AnchorRef& a) { return a.assetId == *old && !a.anchor && !a.name; });
-        setAnchors(std::move(next));
-        m_focusAnchorAssetId.reset();
-    }
-    if (!focusedId)
-        return;
-    const bool present = std::any_of(m_anchors.begin(), m_anchors.end(), [&](const model::AnchorRef& a) {
-        return a.assetId == *focusedId && !a.anchor;
-    });
-    if (!present)
-        prependAnchor(*focusedId);
-    m_focusAnchorAssetId = focusedId;
+    m_anchors.syncFocus(focusedId);
 }
 
 void JobPageModel::takeAssetBrowserRequest() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/browser/JobAnchorChips.h"
 #include "jobs/browser/JobPageServices.h"
 
 #include "kit/toast/ToastState.h"
@@ -157,10 +158,10 @@ class JobPageModel : public QObject {
     bool isRefreshingJob() const { return m_isRefreshingJob; }
     const std::optional<model::TKDate>& lastHardRefreshAt() const { return m_lastHardRefreshAt; }
     bool hasHydratedNativeJob() const { return m_hasHydrated; }
-    const std::vector<model::AnchorRef>& anchors() const { return m_anchors; }
-    QVariantList anchorList() const;
+    const std::vector<model::AnchorRef>& anchors() const { return m_anchors.anchors(); }
+    QVariantList anchorList() const { return m_anchors.list(); }
     void setAnchors(std::vector<model::AnchorRef> anchors);
-    const std::optional<QString>& focusAnchorAssetId() const { return m_focusAnchorAssetId; }
+    const std::optional<QString>& focusAnchorAssetId() const { return m_anchors.focusAnchorAssetId(); }
     kit::ToastState* toastState() { return &m_toast; }
     bool showingJobMovePicker() const { return m_showingMovePicker; }
     void setShowingJobMovePicker(bool value);
@@ -313,8 +314,7 @@ class JobPageModel : public QObject {
     bool m_reportingJob = false;
     bool m_showingAssetBrowser = false;
     std::optional<QString> m_assetBrowserProvider;
-    std::vector<model::AnchorRef> m_anchors;
-    std::optional<QString> m_focusAnchorAssetId;
+    JobAnchorChips m_anchors;
     std::optional<model::WebViewMessage> m_pendingInitialMessage;
     QStringList m_sceneAssetIds;
     QUrl m_shareLink;
