@@ -179,8 +179,8 @@ const api::ProviderAssetType* ProviderBrowseModel::selectedAssetType() const {
 }
 
 const api::ProviderAssetType* ProviderBrowseModel::formAssetType() const {
-    if (m_formTypeOverride)
-        return rules::findType(m_host.provider, *m_formTypeOverride);
+    if (m_sheets.formTypeOverride())
+        return rules::findType(m_host.provider, *m_sheets.formTypeOverride());
     return selectedAssetType();
 }
 
@@ -350,10 +350,7 @@ QVariant ProviderBrowseModel::providerRecord() const {
 }
 
 QVariant ProviderBrowseModel::oauthProviderRecord() const {
-    api::Provider provider = m_host.provider;
-    if (m_oauthProvider)
-        provider.oauthProvider = m_oauthProvider;
-    return providerToVariant(provider);
+    return m_sheets.oauthProviderRecord(m_host.provider);
 }
 
 QVariant ProviderBrowseModel::formAssetTypeRecord() const {
@@ -372,10 +369,7 @@ QString ProviderBrowseModel::formAssetTypeName() const {
 }
 
 QVariantMap ProviderBrowseModel::formInitialValues() const {
-    QVariantMap out;
-    for (const auto& [key, value] : m_formMode.values)
-        out.insert(key, value);
-    return out;
+    return m_sheets.formInitialValues();
 }
 
 QString ProviderBrowseModel::deleteConfirmMessage() const {
@@ -669,48 +663,40 @@ QCoro::Task<void> ProviderBrowseModel::toggleItem(api::BrowsableItem item) {
 
 // --- create, connect, edit, delete --------------------------------------------------------------
 
-void ProviderBrowseModel::openSheet(bool& flag) {
-    flag = true;
+void ProviderBrowseModel::openSheet(Sheet sheet) {
+    m_sheets.setShown(sheet, true);
     Q_EMIT sheetsChanged();
 }
 
+void ProviderBrowseModel::setShown(Sheet sheet, bool shown) {
+    if (m_sheets.setShown(sheet, shown))
+        Q_EMIT sheetsChanged();
+}
+
 void ProviderBrowseModel::setFormParentOverrides() {
-    const auto* type = selectedAssetType();
-    if (type && type->parentType) {
-        if (rules::parentTypeId(type) == u"account"_s) {
-            m_formAccountOverride = m_selectedRepoId;
-            m_formParentOverride.reset();
-        } else {
-            m_formAccountOverride.reset();
-            m_formParentOverride = m_selectedRepoId;
-        }
-    } else {
-        m_formAccountOverride.reset();
-        m_formParentOverride.reset();
-    }
+    m_sheets.setFormParent(selectedAssetType(), m_selectedRepoId);
 }
 
 void ProviderBrowseModel::startCreate() {
     const auto* type = selectedAssetType();
     const std::optional<model::AssetTypeCreate> create =
         type && type->crud ? type->crud->create : std::optional<model::AssetTypeCreate>();
-    m_formTypeOverride.reset();
+    m_sheets.setFormTypeOverride(std::nullopt);
     setFormParentOverrides();
     switch (rules::createRoute(create ? &*create : nullptr, type != nullptr)) {
     case rules::CreateRoute::connectionSheet:
-        openSheet(m_showConnection);
+        openSheet(Sheet::connection);
         break;
     case rules::CreateRoute::qrScanSheet:
-        openSheet(m_showQRScan);
+        openSheet(Sheet::qrScan);
         break;
     case rules::CreateRoute::deviceAuthSheet:
-        openSheet(m_showDeviceAuth);
+        openSheet(Sheet::deviceAuth);
         break;
     case rules::CreateRoute::oauthSheet: {
         const auto names = rules::oauthNames(m_host.provider, &*create);
-        m_oauthProvider = names.provider;
-        m_oauthService = names.service;
-        openSheet(m_showOAuth);
+        m_sheets.setOAuthNames(names.provider, names.service);
+        openSheet(Sheet::oauth);
         break;
     }
     case rules::CreateRoute::instantCreate:
@@ -718,35 +704,32 @@ void ProviderBrowseModel::startCreate() {
         model::launch(this, createItemInstantly(*type), u"instant create"_s);
         break;
     case rules::CreateRoute::formSheet:
-        m_formMode = FormMode{};
-        openSheet(m_showForm);
+        m_sheets.resetFormMode();
+        openSheet(Sheet::form);
         break;
     case rules::CreateRoute::fileImporter:
-        openSheet(m_showFileImporter);
+        openSheet(Sheet::fileImporter);
         break;
     }
 }
 
 void ProviderBrowseModel::startConnection() {
     const auto prompt = rules::connectionPrompt(m_host.provider);
-    m_formAccountOverride.reset();
-    m_formParentOverride.reset();
+    m_sheets.clearFormParent();
     if (prompt.deviceCode) {
-        m_formTypeOverride.reset();
-        openSheet(m_showDeviceAuth);
+        m_sheets.setFormTypeOverride(std::nullopt);
+        openSheet(Sheet::deviceAuth);
     } else if (prompt.accountForm) {
-        m_formTypeOverride = u"account"_s;
-        m_formMode = FormMode{};
-        openSheet(m_showForm);
+        m_sheets.openForm(u"account"_s, std::nullopt, std::nullopt, FormMode{});
+        Q_EMIT sheetsChanged();
     } else if (prompt.oauth) {
-        m_formTypeOverride.reset();
+        m_sheets.setFormTypeOverride(std::nullopt);
         const auto names = rules::oauthNames(m_host.provider, rules::accountCreate(m_host.provider));
-        m_oauthProvider = names.provider;
-        m_oauthService = names.service;
-        openSheet(m_showOAuth);
+        m_sheets.setOAuthNames(names.provider, names.service);
+        openSheet(Sheet::oauth);
     } else {
-        m_formTypeOverride.reset();
-        openSheet(m_showConnection);
+        m_sheets.setFormTypeOverride(std::nullopt);
+        openSheet(Sheet::connection);
     }
 }
 
@@ -787,11 +770,8 @@ QCoro::Task<void> ProviderBrowseModel::editAccount(api::BrowsableItem item) {
     auto values = rules::formValues(it->fields);
     if (!values.count(u"displayName"_s) && !values.count(u"display_name"_s))
         values[u"displayName"_s] = it->name;
-    m_formTypeOverride = u"account"_s;
-    m_formAccountOverride.reset();
-    m_formParentOverride.reset();
-    m_formMode = FormMode{true, key, std::move(values)};
-    openSheet(m_showForm);
+    m_sheets.openForm(u"account"_s, std::nullopt, std::nullopt, FormMode{true, key, std::move(values)});
+    Q_EMIT sheetsChanged();
 }
 
 QCoro::Task<void> ProviderBrowseModel::editItem(api::BrowsableItem item) {
@@ -826,11 +806,9 @@ QCoro::Task<void> ProviderBrowseModel::editItem(api::BrowsableItem item) {
     type = selectedAssetType();
     if (!values)
         values = type ? rules::formValuesFromItem(item, *type) : std::map<QString, QString>();
-    m_formTypeOverride.reset();
-    m_formAccountOverride = item.accountId;
-    m_formParentOverride = item.parentId ? item.parentId : m_selectedRepoId;
-    m_formMode = FormMode{true, item.id, std::move(*values)};
-    openSheet(m_showForm);
+    m_sheets.openForm(std::nullopt, item.accountId, item.parentId ? item.parentId : m_selectedRepoId,
+                      FormMode{true, item.id, std::move(*values)});
+    Q_EMIT sheetsChanged();
 }
 
 void ProviderBrowseModel::deleteRow(const QString& itemId) {
@@ -893,8 +871,8 @@ QCoro::Task<void> ProviderBrowseModel::createItemInstantly(api::ProviderAssetTyp
     ++m_creatingInstantly;
     Q_EMIT busyChanged();
     setError(std::nullopt);
-    const QByteArray body = createBody({worldId(), sceneId(), type.id, m_formAccountOverride,
-                                        m_formParentOverride, rules::defaultCreateFields(type)});
+    const QByteArray body = createBody({worldId(), sceneId(), type.id, m_sheets.formAccountOverride(),
+                                        m_sheets.formParentOverride(), rules::defaultCreateFields(type)});
     std::exception_ptr failure;
     try {
         co_await sendProviderCRUD(*m_services.api, m_host.provider.id, body);
@@ -949,10 +927,7 @@ QCoro::Task<void> ProviderBrowseModel::refreshAfterCreate(QSet<QString> existing
 // --- files --------------------------------------------------------------------------------------
 
 void ProviderBrowseModel::setShowFileImporter(bool shown) {
-    if (shown == m_showFileImporter)
-        return;
-    m_showFileImporter = shown;
-    Q_EMIT sheetsChanged();
+    setShown(Sheet::fileImporter, shown);
 }
 
 void ProviderBrowseModel::fileChosen(const QUrl& file) {
@@ -1013,31 +988,19 @@ void ProviderBrowseModel::dismissUploadError() {
 // --- sheets -------------------------------------------------------------------------------------
 
 void ProviderBrowseModel::setShowConnectionSheet(bool shown) {
-    if (shown != m_showConnection) {
-        m_showConnection = shown;
-        Q_EMIT sheetsChanged();
-    }
+    setShown(Sheet::connection, shown);
 }
 
 void ProviderBrowseModel::setShowOAuthSheet(bool shown) {
-    if (shown != m_showOAuth) {
-        m_showOAuth = shown;
-        Q_EMIT sheetsChanged();
-    }
+    setShown(Sheet::oauth, shown);
 }
 
 void ProviderBrowseModel::setShowDeviceAuthSheet(bool shown) {
-    if (shown != m_showDeviceAuth) {
-        m_showDeviceAuth = shown;
-        Q_EMIT sheetsChanged();
-    }
+    setShown(Sheet::deviceAuth, shown);
 }
 
 void ProviderBrowseModel::setShowQRScanSheet(bool shown) {
-    if (shown != m_showQRScan) {
-        m_showQRScan = shown;
-        Q_EMIT sheetsChanged();
-    }
+    setShown(Sheet::qrScan, shown);
 }
 
 void ProviderBrowseModel::connectionSucceeded(bool reloadProviders) {
@@ -1064,10 +1027,7 @@ void ProviderBrowseModel::formSucceeded() {
 }
 
 void ProviderBrowseModel::formClosed() {
-    m_showForm = false;
-    m_formTypeOverride.reset();
-    m_formAccountOverride.reset();
-    m_formParentOverride.reset();
+    m_sheets.closeForm();
     Q_EMIT sheetsChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "model/assets/Asset.h"
 #include "model/workspace/TKScene.h"
 #include "providers/ProviderServices.h"
+#include "providers/items/ProviderBrowseSheets.h"
 #include "providers/items/ProviderItemListModel.h"
 #include "providers/items/ProviderRequests.h"
 
@@ -120,11 +121,7 @@ class ProviderBrowseModel final : public QObject {
 
   public:
     // How an item form opens: for a new item, or to edit one with its values.
-    struct FormMode {
-        bool edit = false;
-        QString id;
-        std::map<QString, QString> values;
-    };
+    using FormMode = ProviderBrowseSheets::FormMode;
 
     ProviderBrowseModel(ProviderServices services, ProviderBrowseHost host, QObject* parent = nullptr);
     ~ProviderBrowseModel() override;
@@ -160,12 +157,12 @@ class ProviderBrowseModel final : public QObject {
     bool isCreatingInstantly() const { return m_creatingInstantly > 0; }
     bool isUploadingFile() const { return m_uploading > 0; }
     bool createBusy() const { return isCreatingInstantly() || isUploadingFile(); }
-    const std::optional<QString>& formAssetTypeIdOverride() const { return m_formTypeOverride; }
-    const std::optional<QString>& formAccountIdOverride() const { return m_formAccountOverride; }
-    const std::optional<QString>& formParentIdOverride() const { return m_formParentOverride; }
-    const FormMode& formMode() const { return m_formMode; }
-    const std::optional<QString>& oauthProvider() const { return m_oauthProvider; }
-    const std::optional<QString>& oauthService() const { return m_oauthService; }
+    const std::optional<QString>& formAssetTypeIdOverride() const { return m_sheets.formTypeOverride(); }
+    const std::optional<QString>& formAccountIdOverride() const { return m_sheets.formAccountOverride(); }
+    const std::optional<QString>& formParentIdOverride() const { return m_sheets.formParentOverride(); }
+    const FormMode& formMode() const { return m_sheets.formMode(); }
+    const std::optional<QString>& oauthProvider() const { return m_sheets.oauthProvider(); }
+    const std::optional<QString>& oauthService() const { return m_sheets.oauthService(); }
     const std::optional<api::BrowsableItem>& deleteConfirmItem() const { return m_deleteConfirm; }
 
     // --- derived --------------------------------------------------------------------------------
@@ -203,30 +200,30 @@ class ProviderBrowseModel final : public QObject {
     QString connectTitle() const;
     QString connectSubtitle() const;
 
-    bool showConnectionSheet() const { return m_showConnection; }
+    bool showConnectionSheet() const { return m_sheets.isShown(Sheet::connection); }
     void setShowConnectionSheet(bool shown);
-    bool showOAuthSheet() const { return m_showOAuth; }
+    bool showOAuthSheet() const { return m_sheets.isShown(Sheet::oauth); }
     void setShowOAuthSheet(bool shown);
-    bool showDeviceAuthSheet() const { return m_showDeviceAuth; }
+    bool showDeviceAuthSheet() const { return m_sheets.isShown(Sheet::deviceAuth); }
     void setShowDeviceAuthSheet(bool shown);
-    bool showQRScanSheet() const { return m_showQRScan; }
+    bool showQRScanSheet() const { return m_sheets.isShown(Sheet::qrScan); }
     void setShowQRScanSheet(bool shown);
-    bool showFormSheet() const { return m_showForm; }
-    bool showFileImporter() const { return m_showFileImporter; }
+    bool showFormSheet() const { return m_sheets.isShown(Sheet::form); }
+    bool showFileImporter() const { return m_sheets.isShown(Sheet::fileImporter); }
     void setShowFileImporter(bool shown);
-    QString oauthProviderText() const { return m_oauthProvider.value_or(QString()); }
-    QString oauthServiceText() const { return m_oauthService.value_or(QString()); }
-    bool hasOAuthProvider() const { return m_oauthProvider.has_value(); }
+    QString oauthProviderText() const { return m_sheets.oauthProvider().value_or(QString()); }
+    QString oauthServiceText() const { return m_sheets.oauthService().value_or(QString()); }
+    bool hasOAuthProvider() const { return m_sheets.oauthProvider().has_value(); }
     QVariant providerRecord() const;
     QVariant oauthProviderRecord() const;
     QVariant formAssetTypeRecord() const;
     QString formAssetTypeId() const;
     QString formAssetTypeName() const;
-    bool formEditing() const { return m_formMode.edit; }
-    QString formEditedId() const { return m_formMode.id; }
+    bool formEditing() const { return m_sheets.formMode().edit; }
+    QString formEditedId() const { return m_sheets.formMode().id; }
     QVariantMap formInitialValues() const;
-    QString formAccountId() const { return m_formAccountOverride.value_or(QString()); }
-    QString formParentId() const { return m_formParentOverride.value_or(QString()); }
+    QString formAccountId() const { return m_sheets.formAccountOverride().value_or(QString()); }
+    QString formParentId() const { return m_sheets.formParentOverride().value_or(QString()); }
     bool showingDeleteConfirm() const { return m_deleteConfirm.has_value(); }
     QString deleteConfirmMessage() const;
     QString uploadErrorText() const { return m_uploadError.value_or(QString()); }
@@ -300,7 +297,9 @@ class ProviderBrowseModel final : public QObject {
     void foldItems();
     void markBusy(const QString& itemId);
     void setFormParentOverrides();
-    void openSheet(bool& flag);
+    using Sheet = ProviderBrowseSheets::Sheet;
+    void openSheet(Sheet sheet);
+    void setShown(Sheet sheet, bool shown);
     void logError(const QString& message, const QString& source) const;
     const api::BrowsableItem* itemById(const QString& id) const;
     const std::vector<model::Asset>& cells() const;
@@ -318,21 +317,10 @@ class ProviderBrowseModel final : public QObject {
     int m_loadsInFlight = 0;
     std::optional<QString> m_selectedRepoId;
     bool m_needsConnection = false;
-    bool m_showConnection = false;
-    bool m_showOAuth = false;
-    bool m_showDeviceAuth = false;
-    bool m_showQRScan = false;
-    bool m_showForm = false;
-    bool m_showFileImporter = false;
     int m_uploading = 0;
     std::optional<QString> m_uploadError;
     int m_creatingInstantly = 0;
-    FormMode m_formMode;
-    std::optional<QString> m_formTypeOverride;
-    std::optional<QString> m_formAccountOverride;
-    std::optional<QString> m_formParentOverride;
-    std::optional<QString> m_oauthProvider;
-    std::optional<QString> m_oauthService;
+    ProviderBrowseSheets m_sheets;
     std::optional<api::BrowsableItem> m_deleteConfirm;
     std::vector<api::AccountOption> m_accounts;
 
