@@ -11,8 +11,6 @@
 #include "widgets/renderer/WidgetAsset.h"
 #include "widgets/table/TableViewModel.h"
 
-#include <QUuid>
-
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,10 +20,6 @@ namespace tarvik::scene::grid {
 using model::Asset;
 
 namespace {
-
-QString newId() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 template <class T> bool assign(T& field, const T& value) {
     if (field == value)
@@ -504,77 +498,56 @@ void AssetGridSectionModel::handleTileTap(const QString& id) {
 void AssetGridSectionModel::openWidgetDetail(const QString& id) {
     if (!assetById(id))
         return;
-    m_detail = DetailContext{newId(), id, {}, false};
+    m_sheets.openDetail(id, {}, false);
     Q_EMIT widgetDetailContextChanged();
 }
 
 void AssetGridSectionModel::openWidgetDetailItem(const QString& id, const QString& itemId) {
     if (!assetById(id))
         return;
-    m_detail = DetailContext{newId(), id, itemId, false};
+    m_sheets.openDetail(id, itemId, false);
     Q_EMIT widgetDetailContextChanged();
 }
 
 void AssetGridSectionModel::closeWidgetDetail() {
-    if (!m_detail)
-        return;
-    m_detail.reset();
-    Q_EMIT widgetDetailContextChanged();
+    if (m_sheets.closeDetail())
+        Q_EMIT widgetDetailContextChanged();
 }
 
 bool AssetGridSectionModel::handleOpenCellRequest(const QString& assetId, bool autoFocus) {
     if (!assetById(assetId))
         return false;
-    m_detail = DetailContext{newId(), assetId, {}, autoFocus};
+    m_sheets.openDetail(assetId, {}, autoFocus);
     Q_EMIT widgetDetailContextChanged();
     return true;
 }
 
-QVariantMap AssetGridSectionModel::contextFor(const Asset& asset) const {
-    return {{QStringLiteral("assetId"), asset.id},
-            {QStringLiteral("asset"), QVariant::fromValue(widgets::WidgetAsset(asset))},
-            {QStringLiteral("sceneId"), m_sceneId}};
+QVariant AssetGridSectionModel::widgetDetailContext() const {
+    const auto& detail = m_sheets.detail();
+    const Asset* asset = detail ? assetById(detail->assetId) : nullptr;
+    return asset ? m_sheets.detailContext(*asset, m_sceneId) : QVariant();
 }
 
-QVariant AssetGridSectionModel::widgetDetailContext() const {
-    if (!m_detail)
-        return {};
-    const Asset* asset = assetById(m_detail->assetId);
-    if (!asset)
-        return {};
-    QVariantMap context = contextFor(*asset);
-    context.insert(QStringLiteral("id"), m_detail->id);
-    context.insert(QStringLiteral("itemId"),
-                   m_detail->itemId.isEmpty() ? QVariant() : QVariant(m_detail->itemId));
-    context.insert(QStringLiteral("autoFocus"), m_detail->autoFocus);
-    context.insert(QStringLiteral("focusAssetId"), asset->id); // the shown cell has the focus
-    return context;
-}
+static_assert(AssetGridSectionModel::CellShare + 1 == SectionSheets::kSheetCount);
 
 void AssetGridSectionModel::openSheet(int sheet, const QString& id) {
     if (sheet < CodeViewer || sheet > CellShare || !assetById(id))
         return;
-    m_sheetAssets[sheet] = id;
-    m_sheetIds[sheet] = newId();
+    m_sheets.open(sheet, id);
     Q_EMIT sheetContextsChanged();
 }
 
 void AssetGridSectionModel::closeSheet(int sheet) {
-    if (sheet < CodeViewer || sheet > CellShare || !m_sheetAssets[sheet])
+    if (sheet < CodeViewer || sheet > CellShare)
         return;
-    m_sheetAssets[sheet].reset();
-    Q_EMIT sheetContextsChanged();
+    if (m_sheets.close(sheet))
+        Q_EMIT sheetContextsChanged();
 }
 
 QVariant AssetGridSectionModel::sheetContext(Sheet sheet) const {
-    if (!m_sheetAssets[sheet])
-        return {};
-    const Asset* asset = assetById(*m_sheetAssets[sheet]);
-    if (!asset)
-        return {};
-    QVariantMap context = contextFor(*asset);
-    context.insert(QStringLiteral("id"), m_sheetIds[sheet]);
-    return context;
+    const std::optional<QString> assetId = m_sheets.assetOf(sheet);
+    const Asset* asset = assetId ? assetById(*assetId) : nullptr;
+    return asset ? m_sheets.sheetContext(sheet, *asset, m_sceneId) : QVariant();
 }
 
 // Drag and drop -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridMembership.h"
+#include "SectionSheets.h"
 #include "WidgetActions.h"
 #include "WidgetGridModel.h"
 #include "WidgetGridWindow.h"
@@ -353,7 +354,6 @@ class AssetGridSectionModel : public QObject {
     void refreshAnnotationLabels();
     void updateSkeletonState(bool oldShows, int oldColumns);
     QVariant sheetContext(Sheet sheet) const;
-    QVariantMap contextFor(const model::Asset& asset) const;
     cells::WidgetMenuKey menuKey(const model::Asset& asset) const;
     std::vector<cells::WidgetMenuEntry> menuEntries(const model::Asset& asset) const;
     // Brings every built menu up to date (an equal key keeps it) and drops those of gone cells.
@@ -399,15 +399,7 @@ class AssetGridSectionModel : public QObject {
     std::optional<QStringList> m_localOrder;
     std::optional<QStringList> m_baselineOrder;
 
-    struct DetailContext {
-        QString id;
-        QString assetId;
-        QString itemId;
-        bool autoFocus = false;
-    };
-    std::optional<DetailContext> m_detail;
-    std::optional<QString> m_sheetAssets[4];
-    QString m_sheetIds[4];
+    SectionSheets m_sheets;
     std::optional<QString> m_pendingNewLayerAssetId;
     QHash<QString, QRectF> m_frames;
 };
