@@ -275,7 +275,7 @@ void JobConversationModel::adoptView(QObject* view) {
         pageBridge->attach(view);
         m_bridge->setPageBridge(pageBridge);
         m_bridge->watchLoads(view);
-        widgets::web::PageRedirectGuard::guard(
+        widgets::web::PageRedirectGuard::forView(
             view, widgets::web::PageTokenSource{m_context.serverBase, m_context.token, &isChatPageAddress});
         connect(pageBridge, &widgets::web::PageBridge::messageReceived, m_bridge,
                 [bridge = m_bridge.data()](const model::AnyCodable& body,

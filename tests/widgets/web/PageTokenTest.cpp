@@ -47,7 +47,7 @@ TEST(PageToken, OnlyAppServerMainFrameLoadsCarryIt) {
     auto& state = tarvik::testing::web::tokenState();
     state = {app.baseUrl().toString(), u"tok-1"_s};
     QWebEnginePage page(&tarvik::testing::web::sharedProfile());
-    tarvik::widgets::web::PageRedirectGuard::guard(
+    tarvik::widgets::web::PageRedirectGuard::forView(
         &page, {[] { return tarvik::testing::web::tokenState().serverURL; },
                 [] { return tarvik::testing::web::tokenState().token; }});
 

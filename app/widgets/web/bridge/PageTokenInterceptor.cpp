@@ -29,7 +29,7 @@ void PageTokenInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
 
 namespace tarvik::widgets::web {
 
-PageRedirectGuard* PageRedirectGuard::guard(QObject* view, PageTokenSource source) {
+PageRedirectGuard* PageRedirectGuard::forView(QObject* view, PageTokenSource source) {
     if (!view)
         return nullptr;
     if (auto* existing = view->findChild<PageRedirectGuard*>(QString(), Qt::FindDirectChildrenOnly))

@@ -50,8 +50,8 @@ class PageTokenInterceptor : public QWebEngineUrlRequestInterceptor {
 class PageRedirectGuard : public QObject {
     Q_OBJECT
   public:
-    // Watches a QML WebEngineView or a QWebEnginePage; the guard is a child of it.
-    static PageRedirectGuard* guard(QObject* view, PageTokenSource source);
+    // The guard watching a QML WebEngineView or a QWebEnginePage, made on first call as a child of it.
+    static PageRedirectGuard* forView(QObject* view, PageTokenSource source);
 
     // Whether a redirect from one main-frame URL to another changes whether the token is carried.
     static bool mustLoadAfresh(const QUrl& from, const QUrl& to, const QString& serverURL);

@@ -178,7 +178,7 @@ void WidgetWebBridge::attach(QObject* view) {
 
     if (m_inputAssetId)
         bindToAsset();
-    PageRedirectGuard::guard(view, m_env.token);
+    PageRedirectGuard::forView(view, m_env.token);
 
     if (auto* page = qobject_cast<QWebEnginePage*>(view)) {
         connect(page, &QWebEnginePage::loadingChanged, this, &WidgetWebBridge::onLoadingChanged);
