@@ -190,8 +190,7 @@ void DeviceAuthModel::openVerificationPage() {
         return;
     if (!m_pasteMode && !m_userCode.isEmpty())
         copyCode();
-    if (const auto& s = services(); s && s->openURL)
-        s->openURL(url);
+    openURL(url);
 }
 
 void DeviceAuthModel::copyCode() {

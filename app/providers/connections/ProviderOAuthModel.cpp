@@ -129,36 +129,15 @@ void ProviderOAuthModel::selectAudience(const QString& audience) {
 void ProviderOAuthModel::connectAccount() {
     if (!canConnect())
         return;
-    const auto& s = services();
-    if (!s || !s->api || !s->api->environment().currentToken()) {
-        m_error = signInBuildFailedText();
-        Q_EMIT stateChanged();
-        return;
-    }
     std::optional<QString> access;
     if (const auto ids = accessSetIds(); ids && !ids->empty())
         access = QStringList(ids->begin(), ids->end()).join(QLatin1Char(','));
-    // Waiting from here: the button stays disabled while the hand-off is minted.
-    m_isAuthenticating = true;
-    m_error.reset();
-    Q_EMIT stateChanged();
+    const auto& s = services();
     startProviderSignIn(
-        this, *s->api,
+        this, s ? s->api : nullptr,
         {m_inputs.oauthProvider, m_inputs.orgId, m_inputs.service, effectiveAudience(), std::move(access)},
-        signInSteps(m_showing));
-}
-
-ProviderSignInSteps ProviderOAuthModel::signInSteps(std::uint64_t showing) {
-    return {[this, showing] { return showing == m_showing; },
-            [this](const QUrl& url) {
-                if (const auto& s = services(); s && s->openURL)
-                    s->openURL(url);
-            },
-            [this](const QString& failure) {
-                m_isAuthenticating = false;
-                m_error = failure;
-                Q_EMIT stateChanged();
-            }};
+        {m_isAuthenticating, m_error, m_showing, [this](const QUrl& url) { openURL(url); },
+         [this] { Q_EMIT stateChanged(); }});
 }
 
 void ProviderOAuthModel::copyText(const QString& text) {

@@ -101,8 +101,6 @@ class ProviderOAuthModel : public ProviderSheetModel {
 
   private:
     QCoro::Task<void> loadPermissions(std::uint64_t showing);
-    // What the sign-in of this showing does once its hand-off is minted.
-    ProviderSignInSteps signInSteps(std::uint64_t showing);
     void onProviderLinked();
 
     OAuthSheetInputs m_inputs;

@@ -13,4 +13,9 @@ const std::optional<ProviderSheetServices>& ProviderSheetModel::services() const
     return m_ownServices ? m_ownServices : ProviderSheets::instance().services();
 }
 
+void ProviderSheetModel::openURL(const QUrl& url) const {
+    if (const auto& s = services(); s && s->openURL)
+        s->openURL(url);
+}
+
 } // namespace tarvik::providers

@@ -23,6 +23,8 @@ class ProviderSheetModel : public QObject {
 
   protected:
     const std::optional<ProviderSheetServices>& services() const;
+    // Opens an address through the services' opener, when there is one.
+    void openURL(const QUrl& url) const;
 
   private:
     std::optional<ProviderSheetServices> m_ownServices;

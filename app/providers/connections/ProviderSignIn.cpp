@@ -16,8 +16,16 @@ namespace tarvik::providers {
 
 namespace {
 
+// The sign-in ended without an address: the sheet stops waiting and shows why.
+void showFailure(const ProviderSignInSheet& sheet, const QString& failure) {
+    sheet.authenticating = false;
+    sheet.error = failure;
+    sheet.changed();
+}
+
 QCoro::Task<void> signIn(QPointer<QObject> owner, api::APIService& api, ProviderSignInPlace place,
-                         ProviderSignInSteps steps) {
+                         ProviderSignInSheet sheet) {
+    const std::uint64_t showing = sheet.showing;
     std::optional<QString> handoff;
     QString failure;
     try {
@@ -25,28 +33,36 @@ QCoro::Task<void> signIn(QPointer<QObject> owner, api::APIService& api, Provider
     } catch (const std::exception& error) {
         failure = api::describeError(error);
     }
-    if (!owner || !steps.stillWaiting())
+    if (!owner || showing != sheet.showing)
         co_return;
     if (!handoff) {
         model::logError(QStringLiteral("Failed to mint the browser sign-in hand-off"), failure,
                         QStringLiteral("ProviderSignIn"));
-        steps.failed(failure);
+        showFailure(sheet, failure);
         co_return;
     }
     const auto url = api::providerSignInURL(api, place.provider, place.orgId, *handoff, place.service,
                                             place.audience, place.access);
     if (!url) {
-        steps.failed(signInBuildFailedText());
+        showFailure(sheet, signInBuildFailedText());
         co_return;
     }
-    steps.open(*url);
+    sheet.open(*url);
 }
 
 } // namespace
 
-void startProviderSignIn(QObject* owner, api::APIService& api, ProviderSignInPlace place,
-                         ProviderSignInSteps steps) {
-    model::launch(owner, signIn(QPointer<QObject>(owner), api, std::move(place), std::move(steps)),
+void startProviderSignIn(QObject* owner, api::APIService* api, ProviderSignInPlace place,
+                         ProviderSignInSheet sheet) {
+    if (!api || !api->environment().currentToken()) {
+        sheet.error = signInBuildFailedText();
+        sheet.changed();
+        return;
+    }
+    sheet.authenticating = true;
+    sheet.error.reset();
+    sheet.changed();
+    model::launch(owner, signIn(QPointer<QObject>(owner), *api, std::move(place), std::move(sheet)),
                   QStringLiteral("provider sign-in"));
 }
 

@@ -438,42 +438,20 @@ void AssetFormModel::startOAuth() {
     const auto* oauth = forms::firstOAuthField(fields);
     if (!oauth)
         return;
-    const auto& s = services();
     const std::optional<QString> audience =
         m_in.assetType.id == kAccountType ? std::optional(effectiveAudience()) : std::nullopt;
-    if (!s || !s->api || !s->api->environment().currentToken()) {
-        m_error = signInBuildFailedText();
-        Q_EMIT stateChanged();
-        return;
-    }
-    // Waiting from here: the button stays disabled while the hand-off is minted.
-    m_isAuthenticating = true;
-    m_error.reset();
-    Q_EMIT stateChanged();
+    const auto& s = services();
     startProviderSignIn(
-        this, *s->api,
+        this, s ? s->api : nullptr,
         {oauth->type.provider.value_or(m_in.provider.id), m_in.orgId, oauth->type.service, audience, {}},
-        signInSteps(m_showing));
-}
-
-ProviderSignInSteps AssetFormModel::signInSteps(std::uint64_t showing) {
-    return {[this, showing] { return showing == m_showing; },
-            [this](const QUrl& url) {
-                if (const auto& s = services(); s && s->openURL)
-                    s->openURL(url);
-            },
-            [this](const QString& failure) {
-                m_isAuthenticating = false;
-                m_error = failure;
-                Q_EMIT stateChanged();
-            }};
+        {m_isAuthenticating, m_error, m_showing, [this](const QUrl& url) { openURL(url); },
+         [this] { Q_EMIT stateChanged(); }});
 }
 
 void AssetFormModel::openDashboard() {
     if (!showsDashboard())
         return;
-    if (const auto& s = services(); s && s->openURL)
-        s->openURL(QUrl(*m_in.provider.dashboardUrl, QUrl::StrictMode));
+    openURL(QUrl(*m_in.provider.dashboardUrl, QUrl::StrictMode));
 }
 
 void AssetFormModel::pickFile(const QString& fieldId) {

@@ -158,8 +158,6 @@ class AssetFormModel : public ProviderSheetModel {
   private:
     QCoro::Task<void> runSubmit(std::uint64_t showing);
     QCoro::Task<void> loadAccountAudience(std::uint64_t showing);
-    // What the sign-in of this showing does once its hand-off is minted.
-    ProviderSignInSteps signInSteps(std::uint64_t showing);
     QCoro::Task<void> runUpload(QString fieldId, QString fileName, QString contentType,
                                 std::optional<QByteArray> bytes, std::optional<QString> path,
                                 QString cleanup);
