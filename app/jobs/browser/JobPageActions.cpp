@@ -1,5 +1,5 @@
 // The job page's actions menu and what runs behind its entries.
-#include "jobs/browser/JobPageModel.h"
+#include "jobs/browser/JobPageActions.h"
 
 #include "jobs/browser/JobAction.h"
 #include "jobs/browser/JobPageRules.h"
@@ -8,6 +8,7 @@
 #include "api/APIService.h"
 #include "api/content/ArrangementCalls.h"
 #include "api/endpoints/Sharing.h"
+#include "kit/toast/ToastState.h"
 #include "loomwork/TreeScene.h"
 #include "model/async/Launch.h"
 #include "model/core/Log.h"
@@ -15,6 +16,7 @@
 #include "services/auth/AuthService.h"
 #include "store/DataStore.h"
 
+#include <QPointer>
 #include <QUrlQuery>
 #include <QVariantMap>
 
@@ -51,16 +53,24 @@ bool flagOn(const model::TKScene& scene, const QString& name) {
 
 } // namespace
 
-bool JobPageModel::canMoveLayers(const model::Job& job) const {
+JobPageActions::JobPageActions(const JobPageServices& services, Host& host, QString sceneId,
+                               kit::ToastState& toast)
+    : m_services(services)
+    , m_host(host)
+    , m_sceneId(std::move(sceneId))
+    , m_toast(toast) {}
+
+bool JobPageActions::canMoveLayers(const model::Job& job) const {
     const auto& user = m_services.auth.currentUser();
     const std::optional<QString> me = user ? std::optional<QString>(user->id) : std::nullopt;
     return job.userId == me;
 }
 
-QVariantList JobPageModel::menu() const {
-    if (!m_job)
+QVariantList JobPageActions::menu() const {
+    const auto& held = m_host.job();
+    if (!held)
         return {};
-    const model::Job& job = *m_job;
+    const model::Job& job = *held;
     QVariantList sections;
     const auto section = [&](const QVariantList& entries) {
         if (entries.isEmpty())
@@ -70,10 +80,10 @@ QVariantList JobPageModel::menu() const {
         sections << entries;
     };
 
-    if (m_lastTokenUsage) {
-        QVariantList usage{line(usageLine(*m_lastTokenUsage))};
-        if (!isPlaceholderAgent(m_selectedAgent))
-            usage << line(m_selectedAgent.displayName);
+    if (const auto& tokenUsage = m_host.lastTokenUsage()) {
+        QVariantList usage{line(usageLine(*tokenUsage))};
+        if (const auto& agent = m_host.selectedAgent(); !isPlaceholderAgent(agent))
+            usage << line(agent.displayName);
         section(usage);
     }
 
@@ -107,7 +117,7 @@ QVariantList JobPageModel::menu() const {
         current && flagOn(*current, u"debugLogging"_s))
         section({item(A::OpenInBrowser, u"Open in Browser"_s, u"globe"_s)});
 
-    if (const auto w = world(); w && flagOn(*w, u"viewJobScene"_s) && job.sceneId != m_sceneId)
+    if (const auto w = m_host.world(); w && flagOn(*w, u"viewJobScene"_s) && job.sceneId != m_sceneId)
         section({item(A::ViewScene, u"View Scene"_s, u"square.stack.3d.up"_s)});
 
     section({item(A::Move, u"Move to\u2026"_s, u"arrow.right.arrow.left"_s)});
@@ -115,11 +125,11 @@ QVariantList JobPageModel::menu() const {
     return sections;
 }
 
-void JobPageModel::menuAction(const QString& actionText, const QString& argument) {
+void JobPageActions::menuAction(const QString& actionText, const QString& argument) {
     const auto action = model::enumFromText<JobAction>(actionText);
-    if (!m_job || !action)
+    if (!m_host.job() || !action)
         return;
-    const model::Job job = *m_job;
+    const model::Job job = *m_host.job();
     auto& store = m_services.store;
     switch (*action) {
     case A::MoveLayer: {
@@ -136,11 +146,11 @@ void JobPageModel::menuAction(const QString& actionText, const QString& argument
     case A::MarkOpen:
         store.toggleJobDone(job);
         if (job.status == model::JobStatus::active)
-            closePage();
+            m_host.closePage();
         break;
     case A::Archive:
         store.archiveJob(job);
-        closePage();
+        m_host.closePage();
         break;
     case A::Unarchive:
         store.unarchiveJob(job);
@@ -161,7 +171,7 @@ void JobPageModel::menuAction(const QString& actionText, const QString& argument
         openInBrowser(job);
         break;
     case A::ViewScene:
-        m_services.navigation.navigateToScene(job.sceneId, loomwork::worldId(scene()));
+        m_services.navigation.navigateToScene(job.sceneId, loomwork::worldId(m_host.scene()));
         break;
     case A::Move:
         setShowingJobMovePicker(true);
@@ -175,8 +185,8 @@ void JobPageModel::menuAction(const QString& actionText, const QString& argument
     }
 }
 
-void JobPageModel::moveJobToLayer(const model::Job& job, const std::optional<QString>& layer) {
-    auto run = [](QPointer<JobPageModel> self, api::APIService& api, store::DataStore& store, QString jobId,
+void JobPageActions::moveJobToLayer(const model::Job& job, const std::optional<QString>& layer) {
+    auto run = [](QPointer<JobPageActions> self, api::APIService& api, store::DataStore& store, QString jobId,
                   QString sceneId, std::optional<QString> layer) -> QCoro::Task<void> {
         bool moved = false;
         try {
@@ -191,12 +201,13 @@ void JobPageModel::moveJobToLayer(const model::Job& job, const std::optional<QSt
             co_await store.loadScene(sceneId);
     };
     model::launch(
-        this, run(QPointer<JobPageModel>(this), m_services.api, m_services.store, job.id, job.sceneId, layer),
+        this,
+        run(QPointer<JobPageActions>(this), m_services.api, m_services.store, job.id, job.sceneId, layer),
         u"[JobDetailView] layer move"_s);
 }
 
-void JobPageModel::shareJobLink(const model::Job& job) {
-    auto run = [](QPointer<JobPageModel> self, api::APIService& api, QString jobId) -> QCoro::Task<void> {
+void JobPageActions::shareJobLink(const model::Job& job) {
+    auto run = [](QPointer<JobPageActions> self, api::APIService& api, QString jobId) -> QCoro::Task<void> {
         std::optional<QUrl> link;
         try {
             const api::JobShareLink answer = co_await api::fetchJobShareLink(api, jobId);
@@ -215,17 +226,17 @@ void JobPageModel::shareJobLink(const model::Job& job) {
         self->m_shareLink = *link;
         Q_EMIT self->shareLinkChanged();
     };
-    model::launch(this, run(QPointer<JobPageModel>(this), m_services.api, job.id),
+    model::launch(this, run(QPointer<JobPageActions>(this), m_services.api, job.id),
                   u"[JobDetailView] share"_s);
 }
 
-void JobPageModel::copyShareLink() {
+void JobPageActions::copyShareLink() {
     if (!m_shareLink.isEmpty() && m_services.copyText)
         m_services.copyText(m_shareLink.toString());
     clearShareLink();
 }
 
-void JobPageModel::emailShareLink() {
+void JobPageActions::emailShareLink() {
     if (!m_shareLink.isEmpty() && m_services.openURL) {
         QUrl mail(u"mailto:"_s);
         QUrlQuery query;
@@ -236,20 +247,20 @@ void JobPageModel::emailShareLink() {
     clearShareLink();
 }
 
-void JobPageModel::clearShareLink() {
+void JobPageActions::clearShareLink() {
     if (m_shareLink.isEmpty())
         return;
     m_shareLink.clear();
     Q_EMIT shareLinkChanged();
 }
 
-void JobPageModel::copyAsMarkdown() {
+void JobPageActions::copyAsMarkdown() {
     if (m_services.copyText)
-        m_services.copyText(conversationMarkdown(m_conversation));
+        m_services.copyText(conversationMarkdown(m_host.conversation()));
 }
 
-void JobPageModel::openInBrowser(const model::Job& job) {
-    auto run = [](QPointer<JobPageModel> self, api::APIService& api, QString sceneId,
+void JobPageActions::openInBrowser(const model::Job& job) {
+    auto run = [](QPointer<JobPageActions> self, api::APIService& api, QString sceneId,
                   QString jobId) -> QCoro::Task<void> {
         std::optional<QString> token;
         try {
@@ -267,12 +278,13 @@ void JobPageModel::openInBrowser(const model::Job& job) {
         if (url && self->m_services.openURL)
             self->m_services.openURL(*url);
     };
-    model::launch(this, run(QPointer<JobPageModel>(this), m_services.api, job.sceneId, job.id),
+    model::launch(this, run(QPointer<JobPageActions>(this), m_services.api, job.sceneId, job.id),
                   u"[JobDetailView] open in browser"_s);
 }
 
-void JobPageModel::deleteJob(const model::Job& job) {
-    auto run = [](QPointer<JobPageModel> self, store::DataStore& store, model::Job job) -> QCoro::Task<void> {
+void JobPageActions::deleteJob(const model::Job& job) {
+    auto run = [](QPointer<JobPageActions> self, store::DataStore& store,
+                  model::Job job) -> QCoro::Task<void> {
         bool deleted = false;
         try {
             co_await store.deleteJob(std::move(job));
@@ -282,12 +294,51 @@ void JobPageModel::deleteJob(const model::Job& job) {
         if (!self)
             co_return;
         if (deleted)
-            self->closePage();
+            self->m_host.closePage();
         else
             self->setToast(u"Failed to delete job"_s);
     };
-    model::launch(this, run(QPointer<JobPageModel>(this), m_services.store, job),
+    model::launch(this, run(QPointer<JobPageActions>(this), m_services.store, job),
                   u"[JobDetailView] delete"_s);
+}
+
+void JobPageActions::setToast(const QString& message) {
+    m_toast.show(message, kit::ToastState::Style::Error);
+}
+
+void JobPageActions::setShowingJobMovePicker(bool value) {
+    if (value == m_showingMovePicker)
+        return;
+    m_showingMovePicker = value;
+    Q_EMIT sheetsChanged();
+}
+
+void JobPageActions::setReportingJob(bool value) {
+    if (value == m_reportingJob)
+        return;
+    m_reportingJob = value;
+    Q_EMIT sheetsChanged();
+}
+
+void JobPageActions::setShowingAssetBrowser(bool value) {
+    if (value == m_showingAssetBrowser)
+        return;
+    m_showingAssetBrowser = value;
+    if (!value)
+        m_assetBrowserProvider.reset();
+    Q_EMIT sheetsChanged();
+}
+
+void JobPageActions::takeAssetBrowserRequest() {
+    auto& nav = m_services.navigation;
+    const auto& request = nav.pendingAssetBrowser();
+    if (!request || request->sceneId != m_sceneId || !nav.persistedJobMatches(m_host.jobId()))
+        return;
+    const auto provider = request->provider;
+    nav.setPendingAssetBrowser(std::nullopt);
+    m_assetBrowserProvider = provider;
+    m_showingAssetBrowser = true;
+    Q_EMIT sheetsChanged();
 }
 
 } // namespace tarvik::jobs::browser

@@ -45,6 +45,7 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
     , m_chatAgent(placeholderAgent())
     , m_selectedAgent(placeholderAgent())
     , m_toast(m_services.clock)
+    , m_actions(m_services, *this, m_sceneId, m_toast)
     , m_anchors([this] { Q_EMIT anchorsChanged(); }) {
     // A fresh, empty conversation of the scene.
     m_conversation = model::Conversation::empty(m_services.clock.now());
@@ -62,6 +63,8 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
     connect(&m_services.store, &store::DataStore::revisionChanged, this, &JobPageModel::storeChanged);
     connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
             &JobPageModel::menuChanged);
+    connect(&m_actions, &JobPageActions::sheetsChanged, this, &JobPageModel::sheetsChanged);
+    connect(&m_actions, &JobPageActions::shareLinkChanged, this, &JobPageModel::shareLinkChanged);
     connect(&m_services.navigation, &navigation::NavigationCoordinator::focusedAssetIdChanged, this, [this] {
         if (m_shown)
             syncFocusAnchor(m_services.navigation.focusedAssetId());
@@ -69,7 +72,7 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
     connect(&m_services.navigation, &navigation::NavigationCoordinator::pendingAssetBrowserChanged, this,
             [this] {
                 if (m_shown)
-                    takeAssetBrowserRequest();
+                    m_actions.takeAssetBrowserRequest();
             });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -182,29 +185,6 @@ QString JobPageModel::initialAsk() const {
     return {};
 }
 
-void JobPageModel::setShowingJobMovePicker(bool value) {
-    if (value == m_showingMovePicker)
-        return;
-    m_showingMovePicker = value;
-    Q_EMIT sheetsChanged();
-}
-
-void JobPageModel::setReportingJob(bool value) {
-    if (value == m_reportingJob)
-        return;
-    m_reportingJob = value;
-    Q_EMIT sheetsChanged();
-}
-
-void JobPageModel::setShowingAssetBrowser(bool value) {
-    if (value == m_showingAssetBrowser)
-        return;
-    m_showingAssetBrowser = value;
-    if (!value)
-        m_assetBrowserProvider.reset();
-    Q_EMIT sheetsChanged();
-}
-
 void JobPageModel::setRefreshSignal() {
     m_refreshSignal = ChatSignal{freshId()};
     Q_EMIT chatSignalsChanged();
@@ -213,10 +193,6 @@ void JobPageModel::setRefreshSignal() {
 void JobPageModel::bumpRefreshTrigger() {
     ++m_refreshTrigger;
     Q_EMIT chatSignalsChanged();
-}
-
-void JobPageModel::setToast(const QString& message) {
-    m_toast.show(message, kit::ToastState::Style::Error);
 }
 
 model::TKScene JobPageModel::scene() const {
@@ -290,7 +266,7 @@ void JobPageModel::appear() {
     }
     m_shown = true;
     restoreFollowUpDraft(m_jobId, true);
-    takeAssetBrowserRequest();
+    m_actions.takeAssetBrowserRequest();
     consumePendingAnchors();
     model::launch(this, openingTask(), u"[JobDetailView] opening"_s);
     startPoll();
@@ -699,18 +675,6 @@ void JobPageModel::prependAnchor(const QString& assetId) {
 
 void JobPageModel::syncFocusAnchor(const std::optional<QString>& focusedId) {
     m_anchors.syncFocus(focusedId);
-}
-
-void JobPageModel::takeAssetBrowserRequest() {
-    auto& nav = m_services.navigation;
-    const auto& request = nav.pendingAssetBrowser();
-    if (!request || request->sceneId != m_sceneId || !nav.persistedJobMatches(m_jobId))
-        return;
-    const auto provider = request->provider;
-    nav.setPendingAssetBrowser(std::nullopt);
-    m_assetBrowserProvider = provider;
-    m_showingAssetBrowser = true;
-    Q_EMIT sheetsChanged();
 }
 
 // --- chrome ----------------------------------------------------------------------------------------

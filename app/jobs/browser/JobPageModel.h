@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/browser/JobAnchorChips.h"
+#include "jobs/browser/JobPageActions.h"
 #include "jobs/browser/JobPageServices.h"
 
 #include "kit/toast/ToastState.h"
@@ -51,10 +52,11 @@ struct ChatSignal {
 
 // The page of one job of a scene: its state from construction on, its loads and refreshes while it
 // is shown, the follow-up draft of each job, the job the chat page creates for "new", the chat
-// page's events, the follow-up composer's actions, the anchor chips and the actions menu. The chat
-// page host and the composer sit in slots of the page's QML and reach it only through the
-// invokables below, so every rule here runs without them. Main thread.
-class JobPageModel : public QObject {
+// page's events and the follow-up composer's actions. It owns the anchor chips and the actions
+// menu and forwards their properties to QML. The chat page host and the composer sit in slots of
+// the page's QML and reach it only through the invokables below, so every rule here runs without
+// them. Main thread.
+class JobPageModel : public QObject, private JobPageActions::Host {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by JobPages")
@@ -108,7 +110,7 @@ class JobPageModel : public QObject {
 
     // --- state -----------------------------------------------------------------------------------
     const QString& sceneId() const { return m_sceneId; }
-    const QString& jobId() const { return m_jobId; }
+    const QString& jobId() const override { return m_jobId; }
     bool isDocked() const { return m_host.isDocked; }
     // The page moved to another host (the dock, the stack of pages): its form and actions are that
     // host's from now on; everything the page holds stays.
@@ -118,13 +120,13 @@ class JobPageModel : public QObject {
     void setIsExpanded(bool value);
     bool canToggleExpanded() const { return bool(m_host.onToggleExpanded) && m_canToggleExpanded; }
     void setCanToggleExpanded(bool value);
-    const std::optional<model::Job>& job() const { return m_job; }
+    const std::optional<model::Job>& job() const override { return m_job; }
     bool hasJob() const { return m_job.has_value(); }
     // The job's title, else the conversation's when not empty, else "New Job".
     QString title() const;
-    const model::Conversation& conversation() const { return m_conversation; }
+    const model::Conversation& conversation() const override { return m_conversation; }
     const std::optional<QString>& chatError() const { return m_chatError; }
-    const model::Agent& selectedAgent() const { return m_selectedAgent; }
+    const model::Agent& selectedAgent() const override { return m_selectedAgent; }
     const model::Agent& chatAgent() const { return m_chatAgent; }
     bool userPickedAgent() const { return m_userPickedAgent; }
     bool isLoadingMessages() const { return m_isLoadingMessages; }
@@ -153,7 +155,7 @@ class JobPageModel : public QObject {
     void setIsNearBottom(bool value);
     const std::optional<QString>& loadError() const { return m_loadError; }
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
-    const std::optional<model::TokenUsage>& lastTokenUsage() const { return m_lastTokenUsage; }
+    const std::optional<model::TokenUsage>& lastTokenUsage() const override { return m_lastTokenUsage; }
     bool wasOnline() const { return m_wasOnline; }
     bool isRefreshingJob() const { return m_isRefreshingJob; }
     const std::optional<model::TKDate>& lastHardRefreshAt() const { return m_lastHardRefreshAt; }
@@ -163,21 +165,22 @@ class JobPageModel : public QObject {
     void setAnchors(std::vector<model::AnchorRef> anchors);
     const std::optional<QString>& focusAnchorAssetId() const { return m_anchors.focusAnchorAssetId(); }
     kit::ToastState* toastState() { return &m_toast; }
-    bool showingJobMovePicker() const { return m_showingMovePicker; }
-    void setShowingJobMovePicker(bool value);
-    bool reportingJob() const { return m_reportingJob; }
-    void setReportingJob(bool value);
-    bool showingAssetBrowser() const { return m_showingAssetBrowser; }
-    // Closing it forgets the provider it opened on.
-    void setShowingAssetBrowser(bool value);
-    const std::optional<QString>& assetBrowserInitialProvider() const { return m_assetBrowserProvider; }
-    QString assetBrowserProviderText() const { return m_assetBrowserProvider.value_or(QString()); }
+    bool showingJobMovePicker() const { return m_actions.showingJobMovePicker(); }
+    void setShowingJobMovePicker(bool value) { m_actions.setShowingJobMovePicker(value); }
+    bool reportingJob() const { return m_actions.reportingJob(); }
+    void setReportingJob(bool value) { m_actions.setReportingJob(value); }
+    bool showingAssetBrowser() const { return m_actions.showingAssetBrowser(); }
+    void setShowingAssetBrowser(bool value) { m_actions.setShowingAssetBrowser(value); }
+    const std::optional<QString>& assetBrowserInitialProvider() const {
+        return m_actions.assetBrowserInitialProvider();
+    }
+    QString assetBrowserProviderText() const { return assetBrowserInitialProvider().value_or(QString()); }
     const std::optional<QString>& selectedImageRequest() const { return m_selectedImage; }
-    QString shareLinkText() const { return m_shareLink.toString(); }
+    QString shareLinkText() const { return m_actions.shareLink().toString(); }
 
     // The page's scene (a placeholder when the store does not hold it) and its world.
-    model::TKScene scene() const;
-    std::optional<model::TKScene> world() const;
+    model::TKScene scene() const override;
+    std::optional<model::TKScene> world() const override;
 
     // --- follow-up settings --------------------------------------------------------------------
     std::optional<QString> followUpAgentId() const;
@@ -227,15 +230,17 @@ class JobPageModel : public QObject {
     Q_INVOKABLE void removeAnchor(int index);
 
     // --- chrome and actions menu ---------------------------------------------------------------
-    Q_INVOKABLE void closePage();
+    Q_INVOKABLE void closePage() override;
     Q_INVOKABLE void toggleExpanded();
     // Sections of [{action, title, symbol, destructive, arg}] or [{text}] lines, separated by
     // {divider: true}; empty while no job is held.
-    QVariantList menu() const;
-    Q_INVOKABLE void menuAction(const QString& action, const QString& argument = {});
-    Q_INVOKABLE void copyShareLink();
-    Q_INVOKABLE void emailShareLink();
-    Q_INVOKABLE void clearShareLink();
+    QVariantList menu() const { return m_actions.menu(); }
+    Q_INVOKABLE void menuAction(const QString& action, const QString& argument = {}) {
+        m_actions.menuAction(action, argument);
+    }
+    Q_INVOKABLE void copyShareLink() { m_actions.copyShareLink(); }
+    Q_INVOKABLE void emailShareLink() { m_actions.emailShareLink(); }
+    Q_INVOKABLE void clearShareLink() { m_actions.clearShareLink(); }
 
   Q_SIGNALS:
     void jobIdChanged();
@@ -270,15 +275,7 @@ class JobPageModel : public QObject {
     QCoro::Task<void> pollLoop(quint64 generation);
     QCoro::Task<void> activationCheck();
     QCoro::Task<void> openingTask();
-    void takeAssetBrowserRequest();
     void storeChanged();
-    void setToast(const QString& message);
-    void moveJobToLayer(const model::Job& job, const std::optional<QString>& layer);
-    void shareJobLink(const model::Job& job);
-    void copyAsMarkdown();
-    void openInBrowser(const model::Job& job);
-    void deleteJob(const model::Job& job);
-    bool canMoveLayers(const model::Job& job) const;
 
     JobPageServices m_services;
     QString m_sceneId;
@@ -309,15 +306,11 @@ class JobPageModel : public QObject {
     std::optional<model::TKDate> m_lastHardRefreshAt;
     bool m_hasHydrated = false;
     kit::ToastState m_toast;
+    JobPageActions m_actions;
     std::optional<QString> m_loadError;
-    bool m_showingMovePicker = false;
-    bool m_reportingJob = false;
-    bool m_showingAssetBrowser = false;
-    std::optional<QString> m_assetBrowserProvider;
     JobAnchorChips m_anchors;
     std::optional<model::WebViewMessage> m_pendingInitialMessage;
     QStringList m_sceneAssetIds;
-    QUrl m_shareLink;
     bool m_canToggleExpanded = true;
     bool m_shown = false;
     quint64 m_pollGeneration = 0;
