@@ -1,9 +1,6 @@
-// The composer's dictation: the microphone button starts it (behind the AI consent question) and
-// ends it, the transcript goes after the text that was there, and a dictation can end in a send.
-#include "JobComposerModel.h"
+#include "ComposerDictation.h"
 
 #include "device/media/TranscriptText.h"
-#include "device/media/VoiceTranscriptionManager.h"
 #include "model/async/Launch.h"
 
 #include <QPointer>
@@ -12,60 +9,65 @@ namespace tarvik::jobs::composer {
 
 using namespace Qt::Literals::StringLiterals;
 
-bool JobComposerModel::isRecording() const {
-    return m_voice && m_voice->isRecording();
+ComposerDictation::ComposerDictation(std::unique_ptr<device::VoiceTranscriptionManager> voice, Host& host)
+    : m_voice(std::move(voice))
+    , m_host(host) {
+    if (!m_voice)
+        return;
+    connect(m_voice.get(), &device::VoiceTranscriptionManager::isRecordingChanged, this,
+            &ComposerDictation::changed);
+    connect(m_voice.get(), &device::VoiceTranscriptionManager::isTranscribingChanged, this,
+            &ComposerDictation::changed);
 }
 
-bool JobComposerModel::isTranscribing() const {
-    return m_voice && m_voice->isTranscribing();
+ComposerDictation::~ComposerDictation() = default;
+
+QString ComposerDictation::displayedText() const {
+    return isRecording() ? m_draftBase : m_host.draftText();
 }
 
-QString JobComposerModel::displayedText() const {
-    return isRecording() ? m_voiceDraftBase : inputText();
-}
-
-device::VoiceTranscriptionManager::TextCallback JobComposerModel::dictatedText() {
-    const QPointer<JobComposerModel> self(this);
+device::VoiceTranscriptionManager::TextCallback ComposerDictation::dictatedText() {
+    const QPointer<ComposerDictation> self(this);
     return [self](const QString& text) {
         if (self)
-            self->setInputText(text);
+            self->m_host.setDraftText(text);
     };
 }
 
-void JobComposerModel::micButtonTapped() {
+void ComposerDictation::micButtonTapped() {
     if (!m_voice)
         return;
     if (m_voice->isTranscribing()) {
         m_voice->setShowCancelTranscriptionAlert(true);
         return;
     }
-    model::launch(this, toggleDictation(), u"dictation"_s);
+    model::launch(this, toggle(), u"dictation"_s);
 }
 
-QCoro::Task<void> JobComposerModel::toggleDictation() {
+QCoro::Task<void> ComposerDictation::toggle() {
     if (!m_voice)
         co_return;
     if (m_voice->isRecording()) {
-        co_await dictationStep();
+        co_await step();
         co_return;
     }
     // Dictation sends the voice to an outside service: the consent question comes first. The
-    // step reads the input when it runs, so a dictation started after the sheet takes the text of
+    // step reads the text when it runs, so a dictation started after the sheet takes the text of
     // that moment as its base.
-    const QPointer<JobComposerModel> self(this);
-    m_consent->pass(worldConsentFlag(), [self] {
+    const QPointer<ComposerDictation> self(this);
+    m_host.passConsent([self] {
         if (self)
-            model::launch(self.data(), self->dictationStep(), u"dictation"_s);
+            model::launch(self.data(), self->step(), u"dictation"_s);
     });
 }
 
-QCoro::Task<void> JobComposerModel::dictationStep() {
-    const QPointer<JobComposerModel> self(this);
+QCoro::Task<void> ComposerDictation::step() {
+    const QPointer<ComposerDictation> self(this);
     auto* voice = m_voice.get();
     if (!voice->isRecording())
-        m_voiceDraftBase = inputText();
-    const QString world = worldId();
-    const QString base = m_voiceDraftBase;
+        m_draftBase = m_host.draftText();
+    const QString world = m_host.dictationWorldId();
+    const QString base = m_draftBase;
     if (voice->live()->isActive()) {
         voice->setIsTranscribing(true);
         auto finish = voice->live()->finish();
@@ -73,7 +75,7 @@ QCoro::Task<void> JobComposerModel::dictationStep() {
         if (!self)
             co_return;
         voice->setIsTranscribing(false);
-        setInputText(device::joinTranscriptText(base, transcript));
+        m_host.setDraftText(device::joinTranscriptText(base, transcript));
     } else if (voice->audioRecorder()->isRecording()) {
         auto stop = voice->stopAndTranscribe(false, world, dictatedText());
         co_await std::move(stop);
@@ -83,10 +85,10 @@ QCoro::Task<void> JobComposerModel::dictationStep() {
     }
 }
 
-QCoro::Task<void> JobComposerModel::finishDictationAndSend() {
+QCoro::Task<void> ComposerDictation::finishAndSend() {
     if (!m_voice)
         co_return;
-    const QPointer<JobComposerModel> self(this);
+    const QPointer<ComposerDictation> self(this);
     auto* voice = m_voice.get();
     const QString base = displayedText();
     if (voice->live()->isActive()) {
@@ -96,10 +98,10 @@ QCoro::Task<void> JobComposerModel::finishDictationAndSend() {
         if (!self)
             co_return;
         voice->setIsTranscribing(false);
-        setInputText(device::joinTranscriptText(base, transcript));
+        m_host.setDraftText(device::joinTranscriptText(base, transcript));
         sendAfterDictation();
     } else if (voice->audioRecorder()->isRecording()) {
-        auto stop = voice->stopAndTranscribe(true, worldId(), dictatedText(), [self] {
+        auto stop = voice->stopAndTranscribe(true, m_host.dictationWorldId(), dictatedText(), [self] {
             if (self)
                 self->sendAfterDictation();
         });
@@ -107,12 +109,23 @@ QCoro::Task<void> JobComposerModel::finishDictationAndSend() {
     }
 }
 
-void JobComposerModel::sendAfterDictation() {
-    if (inputText().trimmed().isEmpty())
+void ComposerDictation::sendAfterDictation() {
+    if (m_host.draftText().trimmed().isEmpty())
         return;
-    if (!snapshot().allAttachmentsUploaded)
+    m_host.sendDictated();
+}
+
+void ComposerDictation::transcribe(const std::optional<QString>& url) {
+    if (!m_voice)
         return;
-    submit();
+    const QPointer<ComposerDictation> self(this);
+    model::launch(this,
+                  m_voice->transcribeAttachment(url, m_host.dictationWorldId(),
+                                                [self](const QString& transcript) {
+                                                    if (self)
+                                                        self->m_host.appendDraftText(transcript);
+                                                }),
+                  u"transcribe attachment"_s);
 }
 
 } // namespace tarvik::jobs::composer

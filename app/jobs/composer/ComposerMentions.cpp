@@ -28,7 +28,7 @@ bool JobComposerModel::takeMentionKey(int delta) {
 }
 
 bool JobComposerModel::insertHighlightedMention() {
-    if (m_editingJob)
+    if (m_scheduling->isEditing())
         return false;
     // The rows as they stand for the text just handed over by Return.
     syncParts();

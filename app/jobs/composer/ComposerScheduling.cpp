@@ -1,17 +1,16 @@
-// The composer's scheduled jobs beyond creation: editing one (from its cell, the store or the
-// server), saving and deleting it, and turning an existing job's prompt into a new schedule.
-#include "JobComposerModel.h"
+#include "ComposerScheduling.h"
 
-#include "kit/keys/ShortcutRow.h"
+#include "ComposerLog.h"
+#include "ComposerRules.h"
+
+#include "kit/toast/ToastState.h"
 #include "model/async/Launch.h"
-#include "model/core/Log.h"
+#include "model/core/Clock.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
 #include "store/DataStore.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include <QPointer>
 
 #include <chrono>
 #include <exception>
@@ -23,16 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString scheduleType = u"tarvik/schedule"_s;
-
-QString describe(const std::exception& e) {
-    if (const auto* described = dynamic_cast<const model::DescribedError*>(&e))
-        return described->errorDescription();
-    return QString::fromUtf8(e.what());
-}
-
-void logError(const QString& message) {
-    model::logError(message, std::nullopt, QString::fromLatin1(JobComposerModel::logSource));
-}
 
 bool isScheduleCellOf(const model::Asset& asset, const QString& jobId) {
     return (asset.type == scheduleType && asset.externalId == jobId) ||
@@ -59,66 +48,41 @@ QString unquoted(QString prompt) {
 
 } // namespace
 
-void JobComposerModel::captureScreenshot() {
-    if (m_isCapturingScreenshot)
-        return;
-    m_isCapturingScreenshot = true;
-    Q_EMIT changed();
-    QImage image;
-    if (m_services.grabScreen) {
-        image = m_services.grabScreen();
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        image = screen->grabWindow(0).toImage();
+ComposerScheduling::ComposerScheduling(Services services, Host& host)
+    : m_services(services)
+    , m_host(host) {}
+
+void ComposerScheduling::create(ScheduledStart start) {
+    model::launch(this, createScheduledJob(std::move(start)), u"scheduled job"_s);
+}
+
+QCoro::Task<void> ComposerScheduling::createScheduledJob(ScheduledStart start) {
+    const QPointer<ComposerScheduling> self(this);
+    const QString sceneId = m_host.draftSceneId();
+    try {
+        auto create = m_services.jobs->createSubscription(sceneId, start.text, start.schedule, start.token);
+        co_await std::move(create);
+    } catch (const std::exception& e) {
+        logComposerError(u"Failed to create scheduled job: "_s + describeFailure(e));
+        if (!self)
+            co_return;
+        // Everything goes back, the schedule too: a second send must not run the prompt at once.
+        m_host.scheduledStartEnded(std::move(start));
+        m_services.toast.setToast(
+            kit::Toast{u"Failed to send — check your connection"_s, kit::ToastStyle::Error});
+        co_return;
     }
-    if (!image.isNull())
-        m_attachments->addCameraImage(image);
-    m_isCapturingScreenshot = false;
-    Q_EMIT changed();
+    if (!self)
+        co_return;
+    auto reload = m_services.store.loadScene(sceneId);
+    co_await std::move(reload);
+    if (!self)
+        co_return;
+    m_host.scheduledStartEnded(std::nullopt);
 }
 
-QString JobComposerModel::shortcutSequence(const QString& id) {
-    const kit::ShortcutRow* row = kit::ShortcutRow::lookup(id);
-    return row ? row->portableSequence() : QString();
-}
-
-void JobComposerModel::togglePrivateRun() {
-    if (canRunPrivately())
-        setPrivateRun(!m_isPrivateRun);
-}
-
-void JobComposerModel::setHost(QObject* object, ComposerHost* host) {
-    m_hostObject = object;
-    m_host = host;
-    if (!object || !host)
-        return;
-    for (const char* signal : {SIGNAL(enrichedAssetsChanged()), SIGNAL(anchorsChanged()),
-                               SIGNAL(selectionChanged()), SIGNAL(scheduleRequestsChanged())})
-        if (object->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1).constData()) >=
-            0)
-            connect(object, signal, this, SLOT(hostChanged()));
-    if (object->metaObject()->indexOfSignal("composerTextChanged()") >= 0)
-        connect(object, SIGNAL(composerTextChanged()), this, SLOT(hostTextChanged()));
-    hostTextChanged();
-    hostChanged();
-}
-
-void JobComposerModel::hostChanged() {
-    if (!sharesHostScene())
-        return; // the page shows another scene now: its cells and requests are not this composer's
-    shareEnrichedAssets(m_host->composerAssets());
-    if (const auto edit = m_host->takeEditScheduleJob())
-        editScheduledJob(*edit);
-    if (const auto source = m_host->takeScheduleSourceJob())
-        scheduleExistingJob(*source);
-    Q_EMIT changed();
-}
-
-QString JobComposerModel::editingTitle() const {
-    return m_editingJob ? m_editingJob->title : QString();
-}
-
-void JobComposerModel::editScheduledJob(const QString& jobId) {
-    for (const auto& asset : *m_enrichedAssets) {
+void ComposerScheduling::edit(const QString& jobId, const std::vector<model::Asset>& cells) {
+    for (const auto& asset : cells) {
         if (asset.type == scheduleType && asset.externalId == jobId) {
             if (const auto schedule = asset.scheduleConfig()) {
                 beginEditing(jobId, asset.name, schedule->prompt.value_or(QString()), *schedule);
@@ -134,7 +98,7 @@ void JobComposerModel::editScheduledJob(const QString& jobId) {
             break;
         }
     }
-    if (const auto held = m_services.store.job(jobId, m_sceneId); held && held->schedule) {
+    if (const auto held = m_services.store.job(jobId, m_host.draftSceneId()); held && held->schedule) {
         const QString prompt =
             held->schedule->prompt ? *held->schedule->prompt : held->prompt.value_or(QString());
         beginEditing(held->id, held->title, prompt, *held->schedule);
@@ -143,13 +107,13 @@ void JobComposerModel::editScheduledJob(const QString& jobId) {
     model::launch(this, loadScheduledJobRemotely(jobId), u"scheduled job for editing"_s);
 }
 
-void JobComposerModel::beginEditing(const QString& jobId, const QString& title, const QString& prompt,
-                                    const model::ScheduleConfig& config) {
+void ComposerScheduling::beginEditing(const QString& jobId, const QString& title, const QString& prompt,
+                                      const model::ScheduleConfig& config) {
     if (!m_editingJob)
-        m_draftBeforeEdit = EditDraft{inputText(), anchors(), m_pendingSchedule};
+        m_draftBeforeEdit = m_host.draft();
     model::Job job;
     job.id = jobId;
-    job.sceneId = m_sceneId;
+    job.sceneId = m_host.draftSceneId();
     job.title = title;
     job.schedule = config;
     job.prompt = prompt;
@@ -158,71 +122,67 @@ void JobComposerModel::beginEditing(const QString& jobId, const QString& title, 
     job.status = model::JobStatus::active;
     job.messageCount = 0;
     m_editingJob = std::move(job);
-    setInputText(prompt);
-    setAnchors(config.anchors.value_or(std::vector<model::AnchorRef>{}));
-    setPendingSchedule(payloadOf(config, prompt));
-    Q_EMIT focusRequested(true);
+    m_host.setDraft(
+        {prompt, config.anchors.value_or(std::vector<model::AnchorRef>{}), payloadOf(config, prompt)});
+    m_host.requestFocus(true);
 }
 
-void JobComposerModel::endEditing() {
+void ComposerScheduling::endEditing() {
     m_editingJob.reset();
     if (m_draftBeforeEdit) {
-        EditDraft draft = std::move(*m_draftBeforeEdit);
+        ComposerDraft draft = std::move(*m_draftBeforeEdit);
         m_draftBeforeEdit.reset();
         const bool focus = !draft.text.isEmpty();
-        setInputText(draft.text);
-        setAnchors(std::move(draft.anchors));
-        setPendingSchedule(std::move(draft.schedule));
-        Q_EMIT focusRequested(focus);
+        m_host.setDraft(std::move(draft));
+        m_host.requestFocus(focus);
     } else {
-        setInputText({});
-        setAnchors({});
-        setPendingSchedule(std::nullopt);
-        Q_EMIT focusRequested(false);
+        m_host.setDraft({});
+        m_host.requestFocus(false);
     }
 }
 
-void JobComposerModel::checkEditedScheduleStillThere() {
+void ComposerScheduling::editedCellsChanged(const std::vector<model::Asset>& cells) {
     if (!m_editingJob)
         return;
-    for (const auto& asset : *m_enrichedAssets)
+    for (const auto& asset : cells)
         if (isScheduleCellOf(asset, m_editingJob->id))
             return;
     endEditing();
 }
 
-void JobComposerModel::saveScheduledEdit() {
+void ComposerScheduling::saveEdit() {
     if (!m_editingJob || !m_services.jobs)
         return;
     const auto token = m_services.auth.currentToken();
     if (!token)
         return;
-    const QString text = inputText().trimmed();
+    const ComposerDraft draft = m_host.draft();
+    const QString text = draft.text.trimmed();
     services::SchedulePayload payload;
-    if (m_pendingSchedule) {
-        payload.cron = m_pendingSchedule->cron;
-        payload.intervalSeconds = m_pendingSchedule->intervalSeconds;
-        payload.enabled = m_pendingSchedule->enabled;
-        payload.runAs = m_pendingSchedule->runAs;
+    if (draft.schedule) {
+        payload.cron = draft.schedule->cron;
+        payload.intervalSeconds = draft.schedule->intervalSeconds;
+        payload.enabled = draft.schedule->enabled;
+        payload.runAs = draft.schedule->runAs;
     }
     payload.prompt = text;
-    payload.anchors = rules::namedAnchors(anchors());
+    payload.anchors = rules::namedAnchors(draft.anchors);
     model::Job job = *m_editingJob;
     endEditing();
     model::launch(this, updateScheduledJob(std::move(job), text, std::move(payload), *token),
                   u"scheduled job update"_s);
 }
 
-QCoro::Task<void> JobComposerModel::updateScheduledJob(model::Job job, QString text,
-                                                       services::SchedulePayload payload, QString token) {
-    const QPointer<JobComposerModel> self(this);
-    const QString sceneId = m_sceneId;
+QCoro::Task<void> ComposerScheduling::updateScheduledJob(model::Job job, QString text,
+                                                         services::SchedulePayload payload, QString token) {
+    const QPointer<ComposerScheduling> self(this);
+    const QString sceneId = m_host.draftSceneId();
     try {
         auto update = m_services.jobs->updateSchedule(
             job.id, text.isEmpty() ? std::nullopt : std::optional(text), payload, token);
         co_await std::move(update);
     } catch (const std::exception& e) {
-        logError(u"[SceneDetail] Failed to save scheduled job: "_s + describe(e));
+        logComposerError(u"[SceneDetail] Failed to save scheduled job: "_s + describeFailure(e));
         if (!self)
             co_return;
         // The edit is not lost: the composer takes it up again with what was typed.
@@ -234,7 +194,8 @@ QCoro::Task<void> JobComposerModel::updateScheduledJob(model::Job job, QString t
         config.anchors = payload.anchors;
         config.prompt = text;
         beginEditing(job.id, job.title, text, config);
-        m_toast->setToast(kit::Toast{u"Failed to save — check your connection"_s, kit::ToastStyle::Error});
+        m_services.toast.setToast(
+            kit::Toast{u"Failed to save — check your connection"_s, kit::ToastStyle::Error});
         co_return;
     }
     if (!self)
@@ -243,7 +204,7 @@ QCoro::Task<void> JobComposerModel::updateScheduledJob(model::Job job, QString t
     co_await std::move(reload);
 }
 
-void JobComposerModel::deleteEditedJob() {
+void ComposerScheduling::deleteEdited() {
     if (!m_editingJob)
         return;
     model::Job job = *m_editingJob;
@@ -251,9 +212,9 @@ void JobComposerModel::deleteEditedJob() {
     model::launch(this, deleteScheduledJob(std::move(job)), u"scheduled job delete"_s);
 }
 
-QCoro::Task<void> JobComposerModel::deleteScheduledJob(model::Job job) {
-    const QPointer<JobComposerModel> self(this);
-    const QString sceneId = m_sceneId;
+QCoro::Task<void> ComposerScheduling::deleteScheduledJob(model::Job job) {
+    const QPointer<ComposerScheduling> self(this);
+    const QString sceneId = m_host.draftSceneId();
     try {
         if (job.schedule || job.id.startsWith(u"sub_"_s)) {
             const auto token = m_services.auth.currentToken();
@@ -270,9 +231,9 @@ QCoro::Task<void> JobComposerModel::deleteScheduledJob(model::Job job) {
             co_await std::move(remove);
         }
     } catch (const std::exception& e) {
-        logError(u"[SceneDetail] Failed to delete scheduled job: "_s + describe(e));
+        logComposerError(u"[SceneDetail] Failed to delete scheduled job: "_s + describeFailure(e));
         if (self)
-            m_toast->setToast(
+            m_services.toast.setToast(
                 kit::Toast{u"Failed to delete — check your connection"_s, kit::ToastStyle::Error});
         co_return;
     }
@@ -280,8 +241,8 @@ QCoro::Task<void> JobComposerModel::deleteScheduledJob(model::Job job) {
         endEditing();
 }
 
-QCoro::Task<void> JobComposerModel::loadScheduledJobRemotely(QString jobId) {
-    const QPointer<JobComposerModel> self(this);
+QCoro::Task<void> ComposerScheduling::loadScheduledJobRemotely(QString jobId) {
+    const QPointer<ComposerScheduling> self(this);
     const auto token = m_services.auth.currentToken();
     if (!token || !m_services.jobs)
         co_return;
@@ -290,7 +251,8 @@ QCoro::Task<void> JobComposerModel::loadScheduledJobRemotely(QString jobId) {
         auto fetch = m_services.jobs->fetchJob(jobId, *token);
         response = co_await std::move(fetch);
     } catch (const std::exception& e) {
-        logError(u"[SceneDetail] Failed to edit scheduled job "_s + jobId + u": "_s + describe(e));
+        logComposerError(u"[SceneDetail] Failed to edit scheduled job "_s + jobId + u": "_s +
+                         describeFailure(e));
         co_return;
     }
     if (!self)
@@ -314,12 +276,12 @@ QCoro::Task<void> JobComposerModel::loadScheduledJobRemotely(QString jobId) {
     beginEditing(jobId, title, prompt, config);
 }
 
-void JobComposerModel::scheduleExistingJob(const QString& jobId) {
+void ComposerScheduling::scheduleExisting(const QString& jobId) {
     model::launch(this, fetchPromptForScheduling(jobId), u"prompt for scheduling"_s);
 }
 
-QCoro::Task<void> JobComposerModel::fetchPromptForScheduling(QString jobId) {
-    const QPointer<JobComposerModel> self(this);
+QCoro::Task<void> ComposerScheduling::fetchPromptForScheduling(QString jobId) {
+    const QPointer<ComposerScheduling> self(this);
     const auto token = m_services.auth.currentToken();
     if (!token || !m_services.jobs)
         co_return;
@@ -328,17 +290,17 @@ QCoro::Task<void> JobComposerModel::fetchPromptForScheduling(QString jobId) {
         auto fetch = m_services.jobs->fetchJobPrompt(jobId, *token);
         prompt = co_await std::move(fetch);
     } catch (const std::exception& e) {
-        logError(u"[SceneDetail] Failed to fetch job prompt for scheduling: "_s + describe(e));
+        logComposerError(u"[SceneDetail] Failed to fetch job prompt for scheduling: "_s + describeFailure(e));
         co_return;
     }
     if (!self || !prompt || prompt->isEmpty())
         co_return;
-    setInputText(*prompt);
-    Q_EMIT focusRequested(true);
+    m_host.setDraftText(*prompt);
+    m_host.requestFocus(true);
     // The picker opens over the filled-in composer a moment later.
     co_await m_services.clock.sleep(std::chrono::milliseconds(300));
     if (self)
-        Q_EMIT schedulePickerRequested();
+        m_host.requestSchedulePicker();
 }
 
 } // namespace tarvik::jobs::composer

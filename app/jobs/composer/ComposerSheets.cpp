@@ -1,4 +1,4 @@
-// The plus menu's sheets that add content: photos and movies, and a place.
+// The plus menu's sheets that add content (photos and movies, a place) and a chip's transcribe.
 #include "JobComposerModel.h"
 
 #include "jobs/inputs/LocationPickerModel.h"
@@ -41,45 +41,11 @@ inputs::LocationPickerModel* JobComposerModel::makeLocationPicker(QObject* owner
     return picker;
 }
 
-void JobComposerModel::annotateAttachment(int index) {
-    if (index < 0)
-        return;
-    m_annotatingIndex = index;
-    Q_EMIT annotationChanged();
-}
-
-void JobComposerModel::endAnnotation() {
-    if (!m_annotatingIndex)
-        return;
-    m_annotatingIndex.reset();
-    Q_EMIT annotationChanged();
-}
-
-bool JobComposerModel::annotationHasPicture() const {
-    return !annotationPicture().isNull();
-}
-
-QImage JobComposerModel::annotationPicture() const {
-    const auto& list = m_attachments->attachments();
-    if (!m_annotatingIndex || *m_annotatingIndex >= int(list.size()))
-        return {};
-    return list[std::size_t(*m_annotatingIndex)].thumbnail;
-}
-
 void JobComposerModel::transcribeAttachment(int index) {
-    if (!m_voice)
-        return;
     const auto& list = m_attachments->attachments();
     if (index < 0 || index >= int(list.size()))
         return;
-    const QPointer<JobComposerModel> self(this);
-    model::launch(this,
-                  m_voice->transcribeAttachment(list[std::size_t(index)].uploadedUrl, worldId(),
-                                                [self](const QString& transcript) {
-                                                    if (self)
-                                                        self->appendToInput(transcript);
-                                                }),
-                  u"transcribe attachment"_s);
+    m_dictation->transcribe(list[std::size_t(index)].uploadedUrl);
 }
 
 } // namespace tarvik::jobs::composer

@@ -3,8 +3,8 @@
 #include "api/content/AgentCalls.h"
 #include "api/content/ProviderCalls.h"
 #include "jobs/schedules/SchedulePickerModel.h"
+#include "kit/keys/ShortcutRow.h"
 #include "model/async/Launch.h"
-#include "model/core/Log.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
 #include "services/upload/UploadService.h"
@@ -22,16 +22,6 @@
 namespace tarvik::jobs::composer {
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString describe(const std::exception& e) {
-    if (const auto* described = dynamic_cast<const model::DescribedError*>(&e))
-        return described->errorDescription();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 QString JobComposerModel::privateRunKey(const QString& sceneId) {
     return u"composer.private."_s + sceneId;
@@ -65,18 +55,18 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
             model::launch(this, m_attachments->loadSelectedPhotos(chosen), u"photos"_s);
     });
 
-    if (m_services.makeVoice) {
-        m_voice = m_services.makeVoice();
-        connect(m_voice.get(), &device::VoiceTranscriptionManager::isRecordingChanged, this,
-                &JobComposerModel::changed);
-        connect(m_voice.get(), &device::VoiceTranscriptionManager::isTranscribingChanged, this,
-                &JobComposerModel::changed);
-    }
-    if (m_services.makeScreenRecorder) {
-        m_screenRecorder = m_services.makeScreenRecorder();
-        connect(m_screenRecorder.get(), &device::ScreenRecordingService::isRecordingChanged, this,
-                &JobComposerModel::changed);
-    }
+    m_dictation = std::make_unique<ComposerDictation>(m_services.makeVoice ? m_services.makeVoice() : nullptr,
+                                                      static_cast<ComposerDictation::Host&>(*this));
+    connect(m_dictation.get(), &ComposerDictation::changed, this, &JobComposerModel::changed);
+    m_capture = std::make_unique<ComposerCapture>(
+        *m_attachments, m_services.grabScreen,
+        m_services.makeScreenRecorder ? m_services.makeScreenRecorder() : nullptr);
+    connect(m_capture.get(), &ComposerCapture::changed, this, &JobComposerModel::changed);
+    connect(m_capture.get(), &ComposerCapture::annotationChanged, this, &JobComposerModel::annotationChanged);
+    m_scheduling = std::make_unique<ComposerScheduling>(
+        ComposerScheduling::Services{m_services.store, m_services.auth, m_services.jobs, m_services.clock,
+                                     *m_toast},
+        static_cast<ComposerScheduling::Host&>(*this));
     m_textInput->onSubmit = [this] { submitFromInput(); };
     m_textInput->onHasTextChange = [this](bool hasText) { setInputHasText(hasText); };
     m_textInput->onOverflowChange = [this](bool overflows) {
@@ -128,7 +118,7 @@ void JobComposerModel::shareEnrichedAssets(store::SharedValue<std::vector<model:
     m_enrichedAssets = assets;
     m_anchorChips->setAssets(std::move(assets));
     if (idsChanged)
-        checkEditedScheduleStillThere();
+        m_scheduling->editedCellsChanged(*m_enrichedAssets);
 }
 
 void JobComposerModel::submitFromInput() {
@@ -193,6 +183,43 @@ void JobComposerModel::hostTextChanged() {
 
 void JobComposerModel::flushTyping() {
     m_textInput->flushTyping();
+}
+
+QString JobComposerModel::shortcutSequence(const QString& id) {
+    const kit::ShortcutRow* row = kit::ShortcutRow::lookup(id);
+    return row ? row->portableSequence() : QString();
+}
+
+void JobComposerModel::togglePrivateRun() {
+    if (canRunPrivately())
+        setPrivateRun(!m_isPrivateRun);
+}
+
+void JobComposerModel::setHost(QObject* object, ComposerHost* host) {
+    m_hostObject = object;
+    m_host = host;
+    if (!object || !host)
+        return;
+    for (const char* signal : {SIGNAL(enrichedAssetsChanged()), SIGNAL(anchorsChanged()),
+                               SIGNAL(selectionChanged()), SIGNAL(scheduleRequestsChanged())})
+        if (object->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1).constData()) >=
+            0)
+            connect(object, signal, this, SLOT(hostChanged()));
+    if (object->metaObject()->indexOfSignal("composerTextChanged()") >= 0)
+        connect(object, SIGNAL(composerTextChanged()), this, SLOT(hostTextChanged()));
+    hostTextChanged();
+    hostChanged();
+}
+
+void JobComposerModel::hostChanged() {
+    if (!sharesHostScene())
+        return; // the page shows another scene now: its cells and requests are not this composer's
+    shareEnrichedAssets(m_host->composerAssets());
+    if (const auto edit = m_host->takeEditScheduleJob())
+        editScheduledJob(*edit);
+    if (const auto source = m_host->takeScheduleSourceJob())
+        scheduleExistingJob(*source);
+    Q_EMIT changed();
 }
 
 void JobComposerModel::setInputHasText(bool value) {
@@ -313,7 +340,7 @@ ComposerSnapshot JobComposerModel::snapshot() const {
         if (destination.value == u"mine"_s)
             s.hasPrivateLayer = true;
     s.hasPendingSchedule = m_pendingSchedule.has_value();
-    s.editingJob = m_editingJob.has_value();
+    s.editingJob = m_scheduling->isEditing();
     s.needsFullWidth = m_needsFullWidth;
     s.composerWidth = m_composerWidth;
     s.controlsWidth = m_controlsWidth;
@@ -337,8 +364,8 @@ void JobComposerModel::submit() {
     // What the field shows is what goes, however the send was asked for.
     flushTyping();
     // Saving an edited scheduled job runs no agent: no consent is asked.
-    if (m_editingJob) {
-        saveScheduledEdit();
+    if (m_scheduling->isEditing()) {
+        m_scheduling->saveEdit();
         return;
     }
     if (m_followUp) {
@@ -359,7 +386,7 @@ void JobComposerModel::sendButtonTapped() {
         return;
     }
     if (isRecording()) {
-        model::launch(this, finishDictationAndSend(), u"dictation"_s);
+        model::launch(m_dictation.get(), m_dictation->finishAndSend(), u"dictation"_s);
         return;
     }
     if (canSend())
@@ -414,8 +441,7 @@ void JobComposerModel::startJob() {
     if (m_isCreatingJob)
         return;
     if (!m_services.auth.currentToken()) {
-        model::logError(u"Failed to create job: No auth token"_s, std::nullopt,
-                        QString::fromLatin1(logSource));
+        logComposerError(u"Failed to create job: No auth token"_s);
         return;
     }
     // Files that are still on their way would be dropped by the clearing below: refuse, as a
@@ -436,7 +462,7 @@ void JobComposerModel::startJob() {
         m_pendingSchedule.reset();
         setSelectedAssetIds({});
         setAnchors({});
-        model::launch(this, createScheduledJob(std::move(start)), u"scheduled job"_s);
+        m_scheduling->create(std::move(start));
         return;
     }
     // Nothing the message would carry (no text, at most places): no job starts, and the
@@ -463,36 +489,31 @@ void JobComposerModel::startJob() {
     Q_EMIT changed();
 }
 
-QCoro::Task<void> JobComposerModel::createScheduledJob(ScheduledStart start) {
-    const QPointer<JobComposerModel> self(this);
-    const QString sceneId = m_sceneId;
-    try {
-        auto create = m_services.jobs->createSubscription(sceneId, start.text, start.schedule, start.token);
-        co_await std::move(create);
-    } catch (const std::exception& e) {
-        model::logError(u"Failed to create scheduled job: "_s + describe(e), std::nullopt,
-                        QString::fromLatin1(logSource));
-        if (!self)
-            co_return;
-        // Everything goes back, the schedule too: a second send must not run the prompt at once.
-        setInputText(start.text);
-        m_attachments->setAttachments(std::move(start.attachments));
-        setSelectedAssetIds(std::move(start.selectedAssetIds));
-        setAnchors(std::move(start.anchors));
-        setPendingSchedule(std::move(start.schedule));
-        m_toast->setToast(kit::Toast{u"Failed to send — check your connection"_s, kit::ToastStyle::Error});
-        m_isCreatingJob = false;
-        Q_EMIT changed();
-        co_return;
+void JobComposerModel::scheduledStartEnded(std::optional<ScheduledStart> refused) {
+    if (refused) {
+        setInputText(refused->text);
+        m_attachments->setAttachments(std::move(refused->attachments));
+        setSelectedAssetIds(std::move(refused->selectedAssetIds));
+        setAnchors(std::move(refused->anchors));
+        setPendingSchedule(std::move(refused->schedule));
     }
-    if (!self)
-        co_return;
-    auto reload = m_services.store.loadScene(sceneId);
-    co_await std::move(reload);
-    if (!self)
-        co_return;
     m_isCreatingJob = false;
     Q_EMIT changed();
+}
+
+void JobComposerModel::setDraft(ComposerDraft draft) {
+    setInputText(draft.text);
+    setAnchors(std::move(draft.anchors));
+    setPendingSchedule(std::move(draft.schedule));
+}
+
+void JobComposerModel::passConsent(std::function<void()> then) {
+    m_consent->pass(worldConsentFlag(), std::move(then));
+}
+
+void JobComposerModel::sendDictated() {
+    if (snapshot().allAttachmentsUploaded)
+        submit();
 }
 
 // --- agents -------------------------------------------------------------------------------------
@@ -542,8 +563,7 @@ void JobComposerModel::handleAgentChange(const model::Agent& previous, const mod
                 try {
                     co_await store->setLastAgent(std::move(scene), std::move(agentId));
                 } catch (const std::exception& e) {
-                    model::logError(u"[SceneDetail] Failed to persist scene agent: "_s + describe(e),
-                                    std::nullopt, QString::fromLatin1(logSource));
+                    logComposerError(u"[SceneDetail] Failed to persist scene agent: "_s + describeFailure(e));
                 }
             }(store, *held, next.id),
             u"persist agent"_s);
@@ -655,8 +675,7 @@ QCoro::Task<void> JobComposerModel::loadAgents() {
             co_return;
     } catch (const std::exception& e) {
         if (self && generation == m_generation)
-            model::logError(u"[SceneDetail] Failed to fetch agents: "_s + describe(e), std::nullopt,
-                            QString::fromLatin1(logSource));
+            logComposerError(u"[SceneDetail] Failed to fetch agents: "_s + describeFailure(e));
         co_return;
     }
     if (generation != m_generation)
@@ -689,8 +708,7 @@ QCoro::Task<void> JobComposerModel::loadModelCatalog() {
         m_modelCatalog = std::move(answer.models);
     } catch (const std::exception& e) {
         if (self && generation == m_generation)
-            model::logError(u"[JobComposer] Failed to fetch model catalog: "_s + describe(e), std::nullopt,
-                            QString::fromLatin1(logSource));
+            logComposerError(u"[JobComposer] Failed to fetch model catalog: "_s + describeFailure(e));
     }
 }
 

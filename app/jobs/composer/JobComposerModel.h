@@ -1,9 +1,13 @@
 #pragma once
 
 #include "AIConsentGate.h"
+#include "ComposerCapture.h"
+#include "ComposerDictation.h"
 #include "ComposerHost.h"
+#include "ComposerLog.h"
 #include "ComposerMentionRoster.h"
 #include "ComposerRules.h"
+#include "ComposerScheduling.h"
 
 #include "device/media/ScreenRecordingService.h"
 #include "device/media/VoiceTranscriptionManager.h"
@@ -112,10 +116,12 @@ struct JobComposerServices {
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
 // follow-up mode (hands messages to a job page). The features live apart: the derived values
 // in ComposerRules, the consent question in AIConsentGate, who can be mentioned in
-// ComposerMentionRoster; this object holds the state and runs sending and loading. Loads belong
+// ComposerMentionRoster, scheduled jobs in ComposerScheduling, dictation in ComposerDictation,
+// screenshots, screen recordings and annotation in ComposerCapture; this object holds the text and
+// what goes with it, and runs sending and loading. Loads belong
 // to one scene: a generation counter drops the results of a load whose scene is no longer the
 // composer's. Main thread.
-class JobComposerModel : public QObject {
+class JobComposerModel : public QObject, private ComposerScheduling::Host, private ComposerDictation::Host {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the page that hosts the composer")
@@ -170,7 +176,7 @@ class JobComposerModel : public QObject {
     Q_PROPERTY(bool showsMentions READ showsMentions NOTIFY showsMentionsChanged)
 
   public:
-    static constexpr auto logSource = "JobComposerView";
+    static constexpr auto logSource = composerLogSource;
     static constexpr QLatin1String firstJobKey{"hasCreatedFirstJob"};
     static constexpr QLatin1String effortKey{"composer.reasoningEffort"};
     static QString privateRunKey(const QString& sceneId);
@@ -314,80 +320,51 @@ class JobComposerModel : public QObject {
 
     // --- a chip's annotate and transcribe -------------------------------------------------------
     // The chip's annotate action: the annotation sheet opens for the attachment at `index`.
-    Q_INVOKABLE void annotateAttachment(int index);
+    Q_INVOKABLE void annotateAttachment(int index) { m_capture->annotate(index); }
     // The annotation sheet closed.
-    Q_INVOKABLE void endAnnotation();
+    Q_INVOKABLE void endAnnotation() { m_capture->endAnnotation(); }
     // -1 while no attachment is annotated.
-    int annotatingAttachmentIndex() const { return m_annotatingIndex.value_or(-1); }
+    int annotatingAttachmentIndex() const { return m_capture->annotatingIndex(); }
     // Whether the annotated index still points at an attachment with a picture (the sheet draws
     // over it; otherwise it has no content), and that picture.
-    bool annotationHasPicture() const;
-    QImage annotationPicture() const;
+    bool annotationHasPicture() const { return !annotationPicture().isNull(); }
+    QImage annotationPicture() const { return m_capture->annotationPicture(); }
     // The chip's transcribe action: the uploaded audio or movie is transcribed and the transcript
     // goes after the input's text.
     Q_INVOKABLE void transcribeAttachment(int index);
 
-    // --- dictation ------------------------------------------------------------------------------
+    // --- dictation, capture and shortcuts --------------------------------------------------------
+    ComposerDictation& dictation() const { return *m_dictation; }
     // Null when the composer offers no dictation.
-    device::VoiceTranscriptionManager* voice() const { return m_voice.get(); }
-    bool isRecording() const;
-    bool isTranscribing() const;
-    // The input as it was when the running dictation started, else the input.
-    QString displayedText() const;
-    // The microphone: starts dictation (after the consent question) or ends it; while a recording
-    // is transcribed it asks whether to cancel instead.
-    Q_INVOKABLE void micButtonTapped();
-    QCoro::Task<void> toggleDictation();
-    // The send button while dictating: the transcript goes into the input, then it is sent.
-    QCoro::Task<void> finishDictationAndSend();
-
-    // --- screen recording -----------------------------------------------------------------------
-    bool offersScreenRecording() const { return m_screenRecorder != nullptr; }
-    bool isScreenRecording() const;
-    // "Screen Recording" starts one; "Stop Recording" stops it and attaches the movie (uploaded).
-    Q_INVOKABLE void toggleScreenRecording();
-    QCoro::Task<void> stopRecordingAndAttach();
-    device::ScreenRecordingService* screenRecorder() const { return m_screenRecorder.get(); }
-
-    // --- capture and shortcuts ------------------------------------------------------------------
-    bool isCapturingScreenshot() const { return m_isCapturingScreenshot; }
-    // A picture of the screen becomes a camera attachment (and uploads); nothing while one is taken.
-    Q_INVOKABLE void captureScreenshot();
+    device::VoiceTranscriptionManager* voice() const { return m_dictation->voice(); }
+    bool isRecording() const { return m_dictation->isRecording(); }
+    bool isTranscribing() const { return m_dictation->isTranscribing(); }
+    Q_INVOKABLE void micButtonTapped() { m_dictation->micButtonTapped(); }
+    ComposerCapture& capture() const { return *m_capture; }
+    bool offersScreenRecording() const { return m_capture->offersScreenRecording(); }
+    bool isScreenRecording() const { return m_capture->isScreenRecording(); }
+    Q_INVOKABLE void toggleScreenRecording() { m_capture->toggleScreenRecording(); }
+    bool isCapturingScreenshot() const { return m_capture->isCapturingScreenshot(); }
+    Q_INVOKABLE void captureScreenshot() { m_capture->captureScreenshot(); }
     // The key sequence of one of the composer's shortcuts ("compose.attach", …), empty without one.
     Q_INVOKABLE static QString shortcutSequence(const QString& id);
     // "compose.private": flips the private run where one is offered.
     Q_INVOKABLE void togglePrivateRun();
 
     // --- scheduled jobs -------------------------------------------------------------------------
-    // What the composer held before a scheduled job's edit began; ending the edit puts it back.
-    struct EditDraft {
-        QString text;
-        std::vector<model::AnchorRef> anchors;
-        std::optional<services::SchedulePayload> schedule;
-    };
-    const std::optional<model::Job>& editingJob() const { return m_editingJob; }
-    const std::optional<EditDraft>& draftBeforeEdit() const { return m_draftBeforeEdit; }
-    bool isEditingSchedule() const { return m_editingJob.has_value(); }
-    QString editingTitle() const;
+    ComposerScheduling& scheduling() const { return *m_scheduling; }
+    bool isEditingSchedule() const { return m_scheduling->isEditing(); }
+    QString editingTitle() const { return m_scheduling->editingTitle(); }
     // Edits the scheduled job: from its schedule cell, else the store's job, else the server.
-    Q_INVOKABLE void editScheduledJob(const QString& jobId);
-    void beginEditing(const QString& jobId, const QString& title, const QString& prompt,
-                      const model::ScheduleConfig& config);
-    // Leaves the edit (the banner's cancel); the draft from before it comes back.
-    Q_INVOKABLE void endEditing();
-    // The send while editing: the edit ends at once and the server is updated behind it.
-    void saveScheduledEdit();
-    // "Delete" in the confirmation: the edit ends and the scheduled job is deleted.
-    Q_INVOKABLE void deleteEditedJob();
-    // Puts an existing job's first prompt into the input and then asks for the schedule picker.
-    Q_INVOKABLE void scheduleExistingJob(const QString& jobId);
-    QCoro::Task<void> loadScheduledJobRemotely(QString jobId);
-    QCoro::Task<void> fetchPromptForScheduling(QString jobId);
+    Q_INVOKABLE void editScheduledJob(const QString& jobId) { m_scheduling->edit(jobId, *m_enrichedAssets); }
+    Q_INVOKABLE void endEditing() { m_scheduling->endEditing(); }
+    Q_INVOKABLE void deleteEditedJob() { m_scheduling->deleteEdited(); }
+    Q_INVOKABLE void scheduleExistingJob(const QString& jobId) { m_scheduling->scheduleExisting(jobId); }
 
     // --- mentions -------------------------------------------------------------------------------------
     inputs::MentionSuggestionsModel* mentions() const { return m_mentions.get(); }
     // The suggestions list shows (never while a scheduled job is edited).
-    bool showsMentions() const { return !m_editingJob && m_mentions->count() > 0; }
+    bool showsMentions() const { return !m_scheduling->isEditing() && m_mentions->count() > 0; }
     const std::vector<model::SceneMember>& mentionRoster() const { return m_mentionRoster->audience(); }
     void setMentionRoster(std::vector<model::SceneMember> roster);
     // The agent, then the joined members of the roster and the scene who have a GitHub name, each
@@ -428,26 +405,19 @@ class JobComposerModel : public QObject {
     std::optional<model::TKScene> scene() const;
     QString worldId() const;
     std::optional<bool> worldConsentFlag() const;
-    // What a scheduled creation takes from the composer, put back when the server refuses it.
-    struct ScheduledStart {
-        QString text;
-        std::vector<inputs::ChatAttachment> attachments;
-        QSet<QString> selectedAssetIds;
-        std::vector<model::AnchorRef> anchors;
-        services::SchedulePayload schedule;
-        QString token;
-    };
-    QCoro::Task<void> createScheduledJob(ScheduledStart start);
-    QCoro::Task<void> updateScheduledJob(model::Job job, QString text, services::SchedulePayload payload,
-                                         QString token);
-    QCoro::Task<void> deleteScheduledJob(model::Job job);
-    // While editing: the edit ends when its schedule cell has left the scene.
-    void checkEditedScheduleStillThere();
-    // Starts dictation after the input's text, or ends the running one.
-    QCoro::Task<void> dictationStep();
-    device::VoiceTranscriptionManager::TextCallback dictatedText();
-    // Sends a dictated text: nothing when it is empty or an attachment is not uploaded.
-    void sendAfterDictation();
+    // What the scheduled jobs and dictation reach of the composer.
+    QString draftSceneId() const override { return m_sceneId; }
+    ComposerDraft draft() const override { return {inputText(), anchors(), m_pendingSchedule}; }
+    void setDraft(ComposerDraft draft) override;
+    QString draftText() const override { return inputText(); }
+    void setDraftText(const QString& text) override { setInputText(text); }
+    void appendDraftText(const QString& text) override { appendToInput(text); }
+    void requestFocus(bool focused) override { Q_EMIT focusRequested(focused); }
+    void requestSchedulePicker() override { Q_EMIT schedulePickerRequested(); }
+    void scheduledStartEnded(std::optional<ScheduledStart> refused) override;
+    QString dictationWorldId() const override { return worldId(); }
+    void passConsent(std::function<void()> then) override;
+    void sendDictated() override;
     // Hands the composer's values to the text input, the chips and the mention list.
     void syncParts();
     // The text input's text changed: the host keeps it as its draft.
@@ -466,10 +436,9 @@ class JobComposerModel : public QObject {
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
     std::unique_ptr<inputs::MentionSuggestionsModel> m_mentions;
     std::unique_ptr<ComposerMentionRoster> m_mentionRoster;
-    std::unique_ptr<device::VoiceTranscriptionManager> m_voice;
-    std::unique_ptr<device::ScreenRecordingService> m_screenRecorder;
-    QString m_voiceDraftBase;
-    std::optional<int> m_annotatingIndex;
+    std::unique_ptr<ComposerDictation> m_dictation;
+    std::unique_ptr<ComposerCapture> m_capture;
+    std::unique_ptr<ComposerScheduling> m_scheduling;
     bool m_showsMentions = false;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;
@@ -491,13 +460,10 @@ class JobComposerModel : public QObject {
     bool m_programmaticAgentChange = false;
     bool m_isDropTargeted = false;
     bool m_needsFullWidth = false;
-    bool m_isCapturingScreenshot = false;
     store::SharedValue<std::vector<model::Asset>> m_enrichedAssets;
     QPointer<QObject> m_hostObject;
     ComposerHost* m_host = nullptr;
     bool m_parked = false;
-    std::optional<model::Job> m_editingJob;
-    std::optional<EditDraft> m_draftBeforeEdit;
     // Bumped by every scene change and load: a result of an older generation is dropped.
     quint64 m_generation = 0;
 };

@@ -74,7 +74,7 @@ TEST_F(DictationTest, TheTranscriptFollowsTheTextThatWasThere) {
     c.setInputText(u"Plan"_s);
     c.micButtonTapped();
     ASSERT_TRUE(recording());
-    EXPECT_EQ(c.displayedText(), u"Plan"_s);
+    EXPECT_EQ(c.dictation().displayedText(), u"Plan"_s);
     EXPECT_TRUE(c.canSend()) << "a running dictation can always end in a send";
     c.setInputText(u"Plan typed meanwhile"_s);
     c.micButtonTapped();

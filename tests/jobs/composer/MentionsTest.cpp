@@ -128,7 +128,7 @@ TEST_F(MentionsTest, WhileAScheduledJobIsEditedNoSuggestionsShowAndReturnSavesTh
     server.respond("PUT", u"/api/jobs/:id/subscription"_s, Response::json(boost::json::object{}));
     model::ScheduleConfig config;
     config.cron = u"0 9 * * *"_s;
-    c.beginEditing(u"j1"_s, u"Morning"_s, u"Report"_s, config);
+    c.scheduling().beginEditing(u"j1"_s, u"Morning"_s, u"Report"_s, config);
     c.setInputText(u"Report to @"_s);
     EXPECT_FALSE(c.showsMentions());
     EXPECT_FALSE(c.textInput()->moveHighlight(1));

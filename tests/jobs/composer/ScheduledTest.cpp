@@ -145,7 +145,7 @@ TEST_F(ComposerTest, EditingFindsTheScheduleInTheCellThenTheStoreThenTheServer) 
     held.schedule->cron = u"0 8 * * *"_s;
     store->upsertJob(held);
     c.editScheduledJob(u"j1"_s);
-    ASSERT_TRUE(c.editingJob());
+    ASSERT_TRUE(c.scheduling().editingJob());
     EXPECT_EQ(c.editingTitle(), u"Digest cell"_s);
     EXPECT_EQ(c.inputText(), u"From the cell"_s);
     EXPECT_EQ(c.pendingSchedule()->cron, u"0 9 * * 1"_s);
@@ -154,7 +154,7 @@ TEST_F(ComposerTest, EditingFindsTheScheduleInTheCellThenTheStoreThenTheServer) 
     // Without the cell the store's job serves, its own prompt standing in for the schedule's.
     c.setEnrichedAssets({});
     c.editScheduledJob(u"j1"_s);
-    ASSERT_TRUE(c.editingJob());
+    ASSERT_TRUE(c.scheduling().editingJob());
     EXPECT_EQ(c.editingTitle(), u"Held"_s);
     EXPECT_EQ(c.inputText(), u"Held prompt"_s);
     EXPECT_EQ(c.pendingSchedule()->cron, u"0 8 * * *"_s);
@@ -165,7 +165,7 @@ TEST_F(ComposerTest, EditingFindsTheScheduleInTheCellThenTheStoreThenTheServer) 
     server.respond("GET", u"/api/jobs/j2"_s,
                    Response::json(jobAnswer("j2", std::nullopt, "\"Plan the week\"", false)));
     c.editScheduledJob(u"j2"_s);
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.editingJob().has_value(); }));
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.scheduling().editingJob().has_value(); }));
     EXPECT_EQ(c.editingTitle(), u"Scheduled Job"_s);
     EXPECT_EQ(c.inputText(), u"Plan the week"_s);
     EXPECT_FALSE(c.pendingSchedule()->cron);
@@ -175,7 +175,7 @@ TEST_F(ComposerTest, EditingFindsTheScheduleInTheCellThenTheStoreThenTheServer) 
 
     server.respond("GET", u"/api/jobs/j3"_s, Response::json(jobAnswer("j3", "Quote", "\"", true)));
     c.editScheduledJob(u"j3"_s);
-    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.editingJob().has_value(); }));
+    ASSERT_TRUE(tarvik::testing::waitUntil([&] { return c.scheduling().editingJob().has_value(); }));
     EXPECT_EQ(c.inputText(), u"\""_s) << "a lone quote stays";
     EXPECT_EQ(c.pendingSchedule()->cron, u"0 7 * * *"_s);
     EXPECT_FALSE(c.pendingSchedule()->enabled);
@@ -185,7 +185,7 @@ TEST_F(ComposerTest, EditingFindsTheScheduleInTheCellThenTheStoreThenTheServer) 
     c.editScheduledJob(u"j4"_s);
     ASSERT_TRUE(tarvik::testing::waitUntil(
         [&] { return !log->matching(u"[SceneDetail] Failed to edit scheduled job j4: "_s).empty(); }));
-    EXPECT_FALSE(c.editingJob());
+    EXPECT_FALSE(c.scheduling().editingJob());
 }
 
 TEST_F(ComposerTest, EndingAnEditBringsBackTheDraftFromBeforeTheFirstEdit) {
