@@ -6,10 +6,13 @@
 #include "ScheduleTileLook.h"
 #include "TileFacts.h"
 #include "WidgetDropDelegate.h"
+#include "cells/menu/CellMenuActions.h"
 #include "kit/sheet/CloseThenRun.h"
 #include "widgets/renderer/AssetRendering.h"
 #include "widgets/renderer/WidgetAsset.h"
 #include "widgets/table/TableViewModel.h"
+
+#include <QTimer>
 
 #include <cmath>
 
@@ -113,7 +116,7 @@ void AssetGridSectionModel::setCells(std::vector<SharedAsset> cells) {
     const QStringList ids = assetIds(m_assets);
     regroup();
     updateSkeletonState(oldShows, oldColumns);
-    refreshMenus();
+    m_menus.refresh();
     if (ids != m_assetIds) {
         m_assetIds = ids;
         Q_EMIT assetIdsChanged();
@@ -141,8 +144,8 @@ bool AssetGridSectionModel::replaceAssets(const std::vector<Asset>& assets) {
         return false;
     for (auto& [held, value] : places)
         *held = *value;
-    m_menuLayout.reset();
-    refreshMenus();
+    m_menus.layoutChanged();
+    m_menus.refresh();
     return true;
 }
 
@@ -175,7 +178,7 @@ void AssetGridSectionModel::changeAssets(const AssetChanges& changes) {
         regroupStrips();
     applyGridOrder(&fresh);
     updateSkeletonState(oldShows, oldColumns);
-    refreshMenus();
+    m_menus.refresh();
     if (!changes.gone.isEmpty() || !changes.came.empty()) {
         m_assetIds = assetIds(m_assets);
         Q_EMIT assetIdsChanged();
@@ -213,8 +216,8 @@ void AssetGridSectionModel::regroupStrips() {
 
 void AssetGridSectionModel::applyGridOrder(const QSet<QString>* changed) {
     const int before = m_grid.rowCount();
-    m_grid.setAssetsFrom(gridOrderOf(m_assets, m_localOrder), changed);
-    m_menuLayout.reset();
+    m_grid.setAssetsFrom(gridOrderOf(m_assets, m_reorder.localOrder()), changed);
+    m_menus.layoutChanged();
     refreshAnnotationLabels();
     if (m_grid.rowCount() != before)
         Q_EMIT gridCountChanged();
@@ -223,7 +226,7 @@ void AssetGridSectionModel::applyGridOrder(const QSet<QString>* changed) {
 void AssetGridSectionModel::setAnchors(std::vector<model::AnchorRef> anchors) {
     m_anchors = std::move(anchors);
     refreshAnnotationLabels();
-    refreshMenus();
+    m_menus.refresh();
 }
 
 QHash<QString, QString> AssetGridSectionModel::annotationLabels() const {
@@ -242,17 +245,13 @@ void AssetGridSectionModel::refreshAnnotationLabels() {
 
 void AssetGridSectionModel::setActions(WidgetActions actions) {
     m_actions = std::move(actions);
-    for (auto& [id, menu] : m_menus)
-        menu->invalidate(); // other callbacks: other entries
-    refreshMenus();
+    m_menus.rebuild(); // other callbacks: other entries
     Q_EMIT actionsChanged();
 }
 
 void AssetGridSectionModel::setLayerMover(LayerMover mover) {
     m_layerMover = std::move(mover);
-    for (auto& [id, menu] : m_menus)
-        menu->invalidate();
-    refreshMenus();
+    m_menus.rebuild();
     Q_EMIT actionsChanged();
 }
 
@@ -261,10 +260,8 @@ void AssetGridSectionModel::setWorldResolver(WorldResolver resolver) {
 }
 
 void AssetGridSectionModel::setLayerChoices(cells::AssetLayerChoices choices) {
-    if (choices == m_layerChoices)
-        return;
-    m_layerChoices = std::move(choices);
-    refreshMenus();
+    if (m_menus.setLayerChoices(std::move(choices)))
+        m_menus.refresh();
 }
 
 void AssetGridSectionModel::setSceneId(const QString& id) {
@@ -294,16 +291,14 @@ void AssetGridSectionModel::setIsSelectMode(bool on) {
     if (!assign(m_isSelectMode, on))
         return;
     refreshAnnotationLabels();
-    refreshMenus();
+    m_menus.refresh();
     Q_EMIT isSelectModeChanged();
 }
 
 void AssetGridSectionModel::setCompactWidth(bool compact) {
     const int oldColumns = skeletonColumns();
     if (assign(m_compactWidth, compact)) {
-        for (auto& [id, menu] : m_menus)
-            menu->invalidate(); // "Extra Large" comes or goes
-        refreshMenus();
+        m_menus.rebuild(); // "Extra Large" comes or goes
         Q_EMIT compactWidthChanged();
     }
     updateSkeletonState(showsSkeleton(), oldColumns);
@@ -325,7 +320,8 @@ void AssetGridSectionModel::setPulsingScheduleAssetIds(const QStringList& ids) {
 void AssetGridSectionModel::setTransferTargetScenes(const QVariantList& scenes) {
     if (!assign(m_transferTargets, scenes))
         return;
-    refreshMenus();
+    m_menus.setTransferTargets(m_transferTargets);
+    m_menus.refresh();
     Q_EMIT transferTargetScenesChanged();
 }
 
@@ -550,64 +546,9 @@ QVariant AssetGridSectionModel::sheetContext(Sheet sheet) const {
     return asset ? m_sheets.sheetContext(sheet, *asset, m_sceneId) : QVariant();
 }
 
-// Drag and drop -------------------------------------------------------------------------------
+// Moving tiles ---------------------------------------------------------------------------------
 
-void AssetGridSectionModel::setDragged(std::optional<QString> id) {
-    if (m_draggedAssetId == id)
-        return;
-    m_draggedAssetId = std::move(id);
-    Q_EMIT dragChanged();
-}
-
-bool AssetGridSectionModel::startDrag(const QString& id) {
-    const Asset* asset = m_grid.asset(id);
-    if (!asset || (asset->type && (*asset->type == u"tarvik/scene" || *asset->type == u"tarvik/schedule")))
-        return false;
-    if (!m_localOrder) {
-        m_localOrder = m_grid.ids();
-        m_baselineOrder = m_localOrder;
-    }
-    setDragged(id);
-    Q_EMIT dragChanged(); // the local order may be new even when the id is not
-    return true;
-}
-
-void AssetGridSectionModel::dragOver(const QString& targetId, double x) {
-    if (!m_draggedAssetId)
-        return;
-    const int row = m_grid.rowOf(targetId);
-    if (row < 0)
-        return;
-    const int cols = m_grid.data(m_grid.index(row), WidgetGridModel::ColsRole).toInt();
-    const DropSide side = dropSide(m_grid.width(), m_grid.columns(), kGridSpacing, cols, x);
-    if (auto order = movedOrder(m_draggedAssetId, targetId, m_localOrder, side)) {
-        m_localOrder = std::move(order);
-        applyGridOrder();
-        Q_EMIT dragChanged();
-    }
-}
-
-void AssetGridSectionModel::drop() {
-    if (!m_draggedAssetId)
-        return; // refused: no tile drag runs
-    setDragged(std::nullopt);
-    if (!m_localOrder || (m_baselineOrder && *m_baselineOrder == *m_localOrder))
-        return;
-    m_baselineOrder = m_localOrder;
-    if (m_actions.onBatchReorder)
-        m_actions.onBatchReorder(reorderEntries(*m_localOrder, m_assets));
-}
-
-void AssetGridSectionModel::cancelDrag() {
-    setDragged(std::nullopt);
-}
-
-// Menu entries ---------------------------------------------------------------------------------
-
-void AssetGridSectionModel::applyLocalOrder(const QStringList& order) {
-    m_localOrder = order;
-    applyGridOrder();
-    Q_EMIT dragChanged();
+void AssetGridSectionModel::commitOrder(const QStringList& order) {
     if (m_actions.onBatchReorder)
         m_actions.onBatchReorder(reorderEntries(order, m_assets));
 }
@@ -616,28 +557,7 @@ bool AssetGridSectionModel::canMoveToEdge() const {
     return bool(m_actions.onBatchReorder) && m_grid.rowCount() >= 2;
 }
 
-bool AssetGridSectionModel::canMoveToTop(const QString& id) const {
-    const QStringList ids = m_grid.ids();
-    return ids.isEmpty() || ids.first() != id;
-}
-
-bool AssetGridSectionModel::canMoveToBottom(const QString& id) const {
-    const QStringList ids = m_grid.ids();
-    return ids.isEmpty() || ids.last() != id;
-}
-
-void AssetGridSectionModel::moveToEdge(const QString& id, bool toTop) {
-    if (auto order = movedToEdge(m_grid.ids(), id, toTop))
-        applyLocalOrder(*order);
-}
-
-void AssetGridSectionModel::releaseLocalOrder() {
-    if (!m_localOrder)
-        return;
-    m_localOrder.reset();
-    applyGridOrder();
-    Q_EMIT dragChanged();
-}
+// Menu entries ---------------------------------------------------------------------------------
 
 void AssetGridSectionModel::sendViewConfig(const QString& id, const model::AssetViewConfig& config) {
     const Asset* asset = assetById(id);
@@ -650,7 +570,7 @@ void AssetGridSectionModel::setSize(const QString& id, int cols, int rows) {
     if (!asset)
         return;
     const auto config = withSize(*asset, cols, rows);
-    setDragged(std::nullopt);
+    m_reorder.cancelDrag();
     sendViewConfig(id, config);
 }
 
@@ -789,7 +709,7 @@ void AssetGridSectionModel::addWidgetView(const QString& id, const QString& view
 std::vector<model::AssetTypeView> AssetGridSectionModel::viewsOf(const Asset& asset) const {
     if (asset.availableViews && !asset.availableViews->empty())
         return *asset.availableViews;
-    return m_viewSource ? m_viewSource(asset) : std::vector<model::AssetTypeView>{};
+    return typeViews(asset);
 }
 
 void AssetGridSectionModel::addItemAsAsset(const QString& id, const QString& itemId) {
@@ -901,6 +821,123 @@ QVariantList AssetGridSectionModel::webSelectedAnchors(const QString& id) const 
     return out;
 }
 
+// Tile menus -----------------------------------------------------------------------------------
+
+std::optional<QString> AssetGridSectionModel::annotationLabelOf(const Asset& asset) const {
+    return annotationLabel(asset, m_anchors);
+}
+
+QStringList AssetGridSectionModel::offeredEntries() const {
+    QStringList offered{u"share"_s}; // the section presents the share sheet
+    const struct {
+        bool offered;
+        const char16_t* name;
+    } callbacks[] = {
+        {bool(m_actions.onEditAsset), u"editAsset"},
+        {bool(m_actions.onDeleteAsset), u"deleteAsset"},
+        {bool(m_actions.onRemoveAsset), u"removeAsset"},
+        {bool(m_actions.onEnterSelectMode), u"enterSelectMode"},
+        {bool(m_actions.onAnnotate), u"annotate"},
+        {bool(m_actions.onAddWidgetView), u"addWidgetView"},
+        {bool(m_actions.onUpdateViewConfig), u"setSize"},
+        {bool(m_actions.onUpdateViewConfig), u"setHideTitle"},
+        {bool(m_actions.onUpdateViewConfig), u"setInteractive"},
+        // Moving to an edge needs a second cell to move past.
+        {canMoveToEdge(), u"moveToEdge"},
+        {bool(m_actions.onTransferAsset), u"transferAsset"},
+        {bool(m_actions.onTransferAssetElsewhere), u"transferAssetElsewhere"},
+        {bool(m_layerMover), u"setAssetLayer"},
+        {bool(m_layerMover), u"newLayer"},
+    };
+    for (const auto& c : callbacks)
+        if (c.offered)
+            offered << QString::fromUtf16(c.name);
+    return offered;
+}
+
+std::vector<model::AssetTypeView> AssetGridSectionModel::typeViews(const Asset& asset) const {
+    return m_viewSource ? m_viewSource(asset) : std::vector<model::AssetTypeView>{};
+}
+
+bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& actionText,
+                                            const QVariant& value) {
+    if (!assetById(id))
+        return true;
+    const auto action = cells::cellActionFromText(actionText);
+    if (!action)
+        return false;
+    using A = cells::CellAction;
+    switch (*action) {
+    case A::Facts:
+        openSheet(CellFacts, id);
+        break;
+    case A::History:
+        openSheet(VersionTimeline, id);
+        break;
+    case A::Share:
+        openSheet(CellShare, id);
+        break;
+    case A::Code:
+        openSheet(CodeViewer, id);
+        break;
+    case A::OpenScene:
+        openLinkedScene(id);
+        break;
+    case A::Select:
+        selectFromMenu(id);
+        break;
+    case A::Annotate:
+        annotate(id);
+        break;
+    case A::EditAsset:
+        editAsset(id);
+        break;
+    case A::AddView:
+        addWidgetView(id, value.toString());
+        break;
+    case A::SetSize: {
+        const QVariantMap size = value.toMap();
+        setSize(id, size.value(u"cols"_s).toInt(), size.value(u"rows"_s).toInt());
+        break;
+    }
+    case A::MoveToTop:
+    case A::MoveToBottom:
+        moveToEdge(id, *action == A::MoveToTop);
+        // The moved order holds while the tiles move there.
+        QTimer::singleShot(100, this, &AssetGridSectionModel::releaseLocalOrder);
+        break;
+    case A::SetHideTitle:
+        setHideTitle(id, value.toBool());
+        break;
+    case A::SetInteractive:
+        setInteractive(id, value.toBool());
+        break;
+    case A::Transfer: {
+        const QVariantMap target = value.toMap();
+        transfer(id, target.value(u"sceneId"_s).toString(), target.value(u"mode"_s).toString() == u"copy"_s);
+        break;
+    }
+    case A::TransferElsewhere:
+        transferElsewhere(id, value.toString() == u"copy"_s);
+        break;
+    case A::SetAssetLayer:
+        moveToLayer(id, value);
+        break;
+    case A::NewLayer:
+        requestNewLayer(id);
+        break;
+    case A::DeleteAsset:
+        deleteAsset(id);
+        break;
+    case A::RemoveAsset:
+        remove(id);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 // Schedules and jobs ---------------------------------------------------------------------------
 
 void AssetGridSectionModel::tapSchedule(const QString& id) {
@@ -944,22 +981,6 @@ void AssetGridSectionModel::viewAllJobs() {
 void AssetGridSectionModel::scheduleJob(const QString& jobId) {
     if (m_actions.onScheduleJobId)
         m_actions.onScheduleJobId(jobId);
-}
-
-// Frames ---------------------------------------------------------------------------------------
-
-void AssetGridSectionModel::recordFrame(const QString& id, double x, double y, double width, double height) {
-    m_frames.insert(id, QRectF(x, y, width, height));
-}
-
-std::optional<QRectF> AssetGridSectionModel::frameOf(const QString& id) const {
-    const auto it = m_frames.constFind(id);
-    return it == m_frames.constEnd() ? std::nullopt : std::optional(*it);
-}
-
-QVariant AssetGridSectionModel::frame(const QString& id) const {
-    const auto f = frameOf(id);
-    return f ? QVariant(*f) : QVariant();
 }
 
 } // namespace tarvik::scene::grid

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "GridMembership.h"
+#include "SectionMenus.h"
+#include "SectionReorder.h"
 #include "SectionSheets.h"
+#include "TileFrames.h"
 #include "WidgetActions.h"
 #include "WidgetGridModel.h"
 #include "WidgetGridWindow.h"
-#include "cells/menu/StableMenu.h"
 #include "model/assets/Asset.h"
 #include "model/workspace/ScheduleConfig.h"
 
@@ -16,10 +18,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <map>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,13 +27,13 @@ namespace tarvik::scene::grid {
 
 // One block of a scene page: a group's schedules, its jobs strips, its title and the grid of its
 // other cells, with the state the grid's pieces share (columns and row band through the grid
-// model, the drag orders, the frames of hovered tiles, the contexts of the sheets it presents).
-// Every change to a cell goes back to the page through `actions`.
+// model), and the pieces it owns: the reorder of its tiles, their menus, the frames of hovered
+// tiles and the sheets it presents. Every change to a cell goes back to the page through `actions`.
 //
 // The page sets the inputs; the QML section (AssetGridSection) draws it and calls the invokables
 // below, each addressed by cell id. Nothing here observes the store: a new list of cells is applied
 // to the grid model row by row.
-class AssetGridSectionModel : public QObject {
+class AssetGridSectionModel : public QObject, private SectionReorder::Host, private SectionMenus::Host {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sceneId READ sceneId WRITE setSceneId NOTIFY sceneIdChanged)
@@ -183,11 +183,11 @@ class AssetGridSectionModel : public QObject {
     bool showsSkeleton() const;
     int skeletonColumns() const;
     QVariantMap availableActions() const;
-    const std::optional<QString>& draggedAssetId() const { return m_draggedAssetId; }
-    QString draggedAssetIdText() const { return m_draggedAssetId.value_or(QString()); }
-    bool hasLocalOrder() const { return m_localOrder.has_value(); }
-    const std::optional<QStringList>& localAssetOrder() const { return m_localOrder; }
-    const std::optional<QStringList>& dragBaselineOrder() const { return m_baselineOrder; }
+    const std::optional<QString>& draggedAssetId() const { return m_reorder.dragged(); }
+    QString draggedAssetIdText() const { return m_reorder.dragged().value_or(QString()); }
+    bool hasLocalOrder() const { return m_reorder.localOrder().has_value(); }
+    const std::optional<QStringList>& localAssetOrder() const { return m_reorder.localOrder(); }
+    const std::optional<QStringList>& dragBaselineOrder() const { return m_reorder.baselineOrder(); }
     QVariant widgetDetailContext() const;
     QVariant codeViewerContext() const { return sheetContext(CodeViewer); }
     QVariant versionTimelineContext() const { return sheetContext(VersionTimeline); }
@@ -217,21 +217,21 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void closeSheet(int sheet);
 
     // Drag and drop.
-    Q_INVOKABLE bool startDrag(const QString& id);
+    Q_INVOKABLE bool startDrag(const QString& id) { return m_reorder.startDrag(id); }
     // The pointer is over `targetId` at `x` in the target's own coordinates.
-    Q_INVOKABLE void dragOver(const QString& targetId, double x);
+    Q_INVOKABLE void dragOver(const QString& targetId, double x) { m_reorder.dragOver(targetId, x); }
     // A drop on a tile: ends the drag and commits the order when it moved.
-    Q_INVOKABLE void drop();
+    Q_INVOKABLE void drop() { m_reorder.drop(); }
     // A drag that ended anywhere but on a tile.
-    Q_INVOKABLE void cancelDrag();
+    Q_INVOKABLE void cancelDrag() { m_reorder.cancelDrag(); }
 
     // Menu entries.
-    Q_INVOKABLE void moveToEdge(const QString& id, bool toTop);
+    Q_INVOKABLE void moveToEdge(const QString& id, bool toTop) { m_reorder.moveToEdge(id, toTop); }
     Q_INVOKABLE bool canMoveToEdge() const;
-    Q_INVOKABLE bool canMoveToTop(const QString& id) const;
-    Q_INVOKABLE bool canMoveToBottom(const QString& id) const;
+    Q_INVOKABLE bool canMoveToTop(const QString& id) const { return m_reorder.canMoveToTop(id); }
+    Q_INVOKABLE bool canMoveToBottom(const QString& id) const { return m_reorder.canMoveToBottom(id); }
     // Runs the release of a local order now (the menu schedules it 0.1 s after a move to an edge).
-    Q_INVOKABLE void releaseLocalOrder();
+    Q_INVOKABLE void releaseLocalOrder() { m_reorder.releaseLocalOrder(); }
     Q_INVOKABLE void setSize(const QString& id, int cols, int rows);
     Q_INVOKABLE void setHideTitle(const QString& id, bool hidden);
     Q_INVOKABLE void setInteractive(const QString& id, bool on);
@@ -276,11 +276,11 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void moveToLayer(const QString& id, const QVariant& layer);
     // The scene's layer destinations and layers for a cell's layer entries, from the page.
     void setLayerChoices(cells::AssetLayerChoices choices);
-    const cells::AssetLayerChoices& layerChoices() const { return m_layerChoices; }
+    const cells::AssetLayerChoices& layerChoices() const { return m_menus.layerChoices(); }
 
     // The widget menu of a cell (linked scenes: "Open Scene" and "Remove"), built again only when
     // its key changes; null for a cell the section does not hold. Owned by the section.
-    Q_INVOKABLE tarvik::cells::StableMenu* cellMenu(const QString& id);
+    Q_INVOKABLE tarvik::cells::StableMenu* cellMenu(const QString& id) { return m_menus.menu(id); }
     // A chosen entry of a cell's menu; false for the entries the menu runs by itself (links,
     // share link, translation: CellSheets.runMenuEntry).
     Q_INVOKABLE bool chooseMenuEntry(const QString& id, const QString& action, const QVariant& value);
@@ -303,9 +303,11 @@ class AssetGridSectionModel : public QObject {
     Q_INVOKABLE void scheduleJob(const QString& jobId);
 
     // Tile frames in window coordinates, recorded while hovered (always for interactive pages).
-    Q_INVOKABLE void recordFrame(const QString& id, double x, double y, double width, double height);
-    std::optional<QRectF> frameOf(const QString& id) const;
-    Q_INVOKABLE QVariant frame(const QString& id) const;
+    Q_INVOKABLE void recordFrame(const QString& id, double x, double y, double width, double height) {
+        m_frames.record(id, QRectF(x, y, width, height));
+    }
+    std::optional<QRectF> frameOf(const QString& id) const { return m_frames.find(id); }
+    Q_INVOKABLE QVariant frame(const QString& id) const { return m_frames.value(id); }
 
     // Select-mode labels of whole-cell anchors, by cell id.
     QHash<QString, QString> annotationLabels() const;
@@ -348,16 +350,22 @@ class AssetGridSectionModel : public QObject {
     void regroupStrips();
     // The grid in its order; with `changed`, the rows of the other cells are known to be equal.
     void applyGridOrder(const QSet<QString>* changed = nullptr);
-    void applyLocalOrder(const QStringList& order);
-    void setDragged(std::optional<QString> id);
     void sendViewConfig(const QString& id, const model::AssetViewConfig& config);
     void refreshAnnotationLabels();
     void updateSkeletonState(bool oldShows, int oldColumns);
     QVariant sheetContext(Sheet sheet) const;
-    cells::WidgetMenuKey menuKey(const model::Asset& asset) const;
-    std::vector<cells::WidgetMenuEntry> menuEntries(const model::Asset& asset) const;
-    // Brings every built menu up to date (an equal key keeps it) and drops those of gone cells.
-    void refreshMenus();
+
+    // SectionReorder::Host
+    void applyOrder() override { applyGridOrder(); }
+    void reorderChanged() override { Q_EMIT dragChanged(); }
+    void commitOrder(const QStringList& order) override;
+
+    // SectionMenus::Host
+    const model::Asset* menuCell(const QString& id) const override { return assetById(id); }
+    bool selecting() const override { return m_isSelectMode; }
+    std::optional<QString> annotationLabelOf(const model::Asset& asset) const override;
+    QStringList offeredEntries() const override;
+    std::vector<model::AssetTypeView> typeViews(const model::Asset& asset) const override;
 
     std::vector<SharedAsset> m_assets;
     std::vector<model::Asset> m_schedules;
@@ -369,11 +377,6 @@ class AssetGridSectionModel : public QObject {
     WorldResolver m_worldResolver;
     ViewSource m_viewSource;
     QPointer<QObject> m_focusTarget;
-    cells::AssetLayerChoices m_layerChoices;
-    // The menus built so far, by cell id; kept up to date while their cells stay.
-    std::map<QString, std::unique_ptr<cells::StableMenu>> m_menus;
-    // The section's cells as every menu key holds them; made again after each new grid order.
-    mutable std::optional<cells::WidgetMenuLayout> m_menuLayout;
     double m_sheetTrailingInset = 0;
 
     QString m_sceneId;
@@ -395,13 +398,11 @@ class AssetGridSectionModel : public QObject {
     double m_viewportHeight = 0;
     double m_skeletonWidth = 0;
 
-    std::optional<QString> m_draggedAssetId;
-    std::optional<QStringList> m_localOrder;
-    std::optional<QStringList> m_baselineOrder;
-
+    SectionReorder m_reorder{m_grid, *this};
+    SectionMenus m_menus{this, m_grid, *this};
     SectionSheets m_sheets;
+    TileFrames m_frames;
     std::optional<QString> m_pendingNewLayerAssetId;
-    QHash<QString, QRectF> m_frames;
 };
 
 } // namespace tarvik::scene::grid
