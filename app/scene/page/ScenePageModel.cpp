@@ -46,19 +46,41 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
     : QObject(parent)
     , m_services(std::move(services))
     , m_host(std::move(host))
-    , m_sections(std::make_unique<SceneSectionsModel>(
-          [this](grid::AssetGridSectionModel& section) { setUpSection(section); }))
     , m_toast(std::make_unique<kit::ToastState>(m_services.clock))
+    , m_sections(std::make_unique<ScenePageSections>(
+          m_services, m_cells, m_sceneId,
+          ScenePageSections::Host{
+              [this] { return sectionInputs(); },
+              [this] { return widgetActions(); },
+              [this](const model::Asset& cell, const std::optional<QString>& layer) {
+                  moveAssetToLayer(cell, layer);
+              },
+              [this] { return trailingInset(); },
+              [this] { return !unscheduledJobs().empty(); },
+          }))
+    , m_revisions(std::make_unique<ScenePageRevisions>(m_services, m_cells, *m_sections, m_sceneId,
+                                                       [this] { return m_taskRunning && m_cells.loading(); }))
     , m_sideLists(std::make_unique<SceneSideLists>(
           m_services.api, SceneSideLists::PageScope{m_generation, m_sceneId, m_scopedSceneId})) {
     connect(m_sideLists.get(), &SceneSideLists::changed, this, &ScenePageModel::sideListsChanged);
     if (m_services.makeStream)
         m_stream = m_services.makeStream();
-    m_lastRevision = m_services.store.revision();
 
     auto& store = m_services.store;
     auto& navigation = m_services.navigation;
-    connect(&store, &store::DataStore::revisionChanged, this, &ScenePageModel::onRevisionChange);
+    connect(&store, &store::DataStore::revisionChanged, m_revisions.get(),
+            &ScenePageRevisions::onRevisionChange);
+    connect(m_revisions.get(), &ScenePageRevisions::cellsChanged, this,
+            &ScenePageModel::enrichedAssetsChanged);
+    connect(m_revisions.get(), &ScenePageRevisions::selectionChanged, this,
+            &ScenePageModel::selectionChanged);
+    connect(m_revisions.get(), &ScenePageRevisions::sceneChanged, this, &ScenePageModel::sceneChanged);
+    connect(m_revisions.get(), &ScenePageRevisions::pulsesChanged, this, [this] {
+        refreshSectionInputs();
+        Q_EMIT contentChanged();
+    });
+    connect(m_sections.get(), &ScenePageSections::contentChanged, this, &ScenePageModel::contentChanged);
+    connect(this, &ScenePageModel::dockChanged, m_sections.get(), &ScenePageSections::trailingInsetChanged);
     connect(&navigation, &navigation::NavigationCoordinator::unsentJobReturned, this,
             &ScenePageModel::onUnsentJobReturned);
     connect(&navigation, &navigation::NavigationCoordinator::pendingAssetBrowserChanged, this,
@@ -69,12 +91,6 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
             &ScenePageModel::onNewJobRequest);
     connect(&navigation, &navigation::NavigationCoordinator::shortcutEventChanged, this,
             &ScenePageModel::onShortcutEvent);
-    connect(&navigation, &navigation::NavigationCoordinator::openCellRequestChanged, this,
-            [this] { offerOpenCellRequest(); });
-    connect(&navigation, &navigation::NavigationCoordinator::pendingAssetIdChanged, this,
-            &ScenePageModel::consumePendingAsset);
-    connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
-            &ScenePageModel::refreshSectionInputs);
     if (m_services.notes)
         connect(m_services.notes, &store::NoteSaveNotices::noteContentSaved, this,
                 &ScenePageModel::applySavedNoteContent);
@@ -82,7 +98,7 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
                         &navigation::NavigationCoordinator::jobDockExpandedByUserChanged,
                         &navigation::NavigationCoordinator::dockShowsRailChanged})
         connect(&navigation, signal, this, &ScenePageModel::dockChanged);
-    rebuildContent();
+    m_sections->rebuild();
 }
 
 ScenePageModel::~ScenePageModel() {
@@ -133,7 +149,7 @@ std::vector<model::Job> ScenePageModel::unscheduledJobs() const {
 }
 
 SceneAssetLayerSnapshot ScenePageModel::snapshot() const {
-    return SceneAssetLayerSnapshot::make(*m_enrichedAssets, m_services.store.layers(scene().id));
+    return SceneAssetLayerSnapshot::make(m_cells.cells(), m_services.store.layers(scene().id));
 }
 
 bool ScenePageModel::customBottomSheetEnabled() const {
@@ -160,45 +176,43 @@ std::vector<model::Job> ScenePageModel::sceneJobs(const QString& sceneId) const 
     return m_services.store.jobs(sceneId);
 }
 
-std::optional<model::Asset> ScenePageModel::cellById(const QString& id) const {
-    const auto& cells = *m_enrichedAssets;
-    auto found = std::find_if(cells.begin(), cells.end(), [&](const model::Asset& a) { return a.id == id; });
-    if (found == cells.end())
-        return std::nullopt;
-    return *found;
+std::vector<model::Asset> ScenePageModel::storeCells(const QString& sceneId) {
+    return m_cells.withoutDeleted(m_services.store.assets(sceneId));
+}
+
+SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
+    SceneSectionsModel::PageInputs in;
+    in.sceneId = m_sceneId;
+    in.anchors = m_anchors;
+    const auto labels = annotatedItemLabels();
+    for (auto it = labels.begin(); it != labels.end(); ++it)
+        in.annotatedItemLabels.insert(it.key(), it.value());
+    in.isSelectMode = m_isSelectMode;
+    for (const auto& id : m_revisions->pulsingScheduleAssetIds())
+        in.pulsingScheduleAssetIds << id;
+    in.pulsingScheduleAssetIds.sort();
+    for (const auto& target : transferTargetScenes())
+        in.transferTargetScenes.append(QVariantMap{{u"id"_s, target.id}, {u"name"_s, target.name}});
+    in.webRefreshToken = m_widgetWebRefreshToken.toString(QUuid::WithoutBraces);
+    in.tileStyle = int(m_iconTileStyle);
+    in.sceneStream = m_stream.get();
+    // The renderers follow the open world's switches, whichever world the shown scene is in.
+    if (const auto& open = m_services.store.currentOrganization()) {
+        QVariantMap flags;
+        for (const auto& [name, on] : open->featureFlags.flags)
+            flags.insert(name, on);
+        in.worldFlags = flags;
+    }
+    in.layerChoices = {m_services.store.layerDestinations(scene().id), m_services.store.layers(scene().id)};
+    return in;
 }
 
 // --- state writes -------------------------------------------------------------------------------
 
 void ScenePageModel::setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells) {
-    m_enrichedAssets = std::move(cells);
-    m_mergedFrom.reset(); // made otherwise than from the store's cells: the next revision merges all
-    m_enrichedOnDisk = false;
-    rebuildContent();
+    m_cells.replace(std::move(cells));
+    m_sections->rebuild();
     Q_EMIT enrichedAssetsChanged();
-}
-
-void ScenePageModel::rebuildContent() {
-    m_rebuildPending = false;
-    auto layers = m_services.store.layers(scene().id);
-    // The page's cells merged from the store's are equal to its records, which the sections share.
-    auto shot =
-        SceneAssetLayerSnapshot::make(*m_enrichedAssets, layers, m_mergedFrom ? &*m_mergedFrom : nullptr);
-    const bool real = shot.hasRealSceneAssets;
-    m_sections->setPageInputs(sectionInputs());
-    m_sections->setSections(SceneSectionsModel::sectionsFor(std::move(shot), m_isLoadingEnrichedAssets));
-    m_sectionsFrom = SectionsFrom{std::move(layers), m_isLoadingEnrichedAssets};
-    refreshContentState(real);
-}
-
-void ScenePageModel::refreshContentState(bool real) {
-    consumePendingAsset();
-    const bool none = !real && unscheduledJobs().empty();
-    if (real != m_hasRealSceneAssets || none != m_hasNoSceneContent) {
-        m_hasRealSceneAssets = real;
-        m_hasNoSceneContent = none;
-    }
-    Q_EMIT contentChanged();
 }
 
 void ScenePageModel::setSelectMode(bool on) {
@@ -210,10 +224,8 @@ void ScenePageModel::setSelectMode(bool on) {
 }
 
 void ScenePageModel::setSelectedAssetIds(QSet<QString> ids) {
-    if (m_selectedAssetIds == ids)
-        return;
-    m_selectedAssetIds = std::move(ids);
-    Q_EMIT selectionChanged();
+    if (m_cells.select(std::move(ids)))
+        Q_EMIT selectionChanged();
 }
 
 void ScenePageModel::setAnchors(std::vector<model::AnchorRef> anchors) {
@@ -239,8 +251,7 @@ void ScenePageModel::setSceneId(const QString& sceneId) {
     if (m_sceneId == sceneId)
         return;
     m_sceneId = sceneId;
-    m_mergedFrom.reset();
-    m_sectionsFrom.reset();
+    m_cells.forgetMergedFrom();
     // Another scene gets fresh grids: no drag, window or order of the last one carries over.
     m_sections->clear();
     Q_EMIT sceneIdChanged();
@@ -324,12 +335,11 @@ void ScenePageModel::resetSceneScopedState(const QString& sceneId) {
         model::launch(this, sendViewConfigs(m_scopedSceneId, std::exchange(m_pendingViewConfigUpdates, {})),
                       u"view configuration save"_s);
     }
-    m_deletedAssetIds.clear();
+    m_cells.deletedIds().clear();
     m_scopedSceneId = sceneId;
     loadIconTileStyle();
     setAnchors({});
-    m_knownJobIds.clear();
-    m_pulsingScheduleAssetIds.clear();
+    m_revisions->clearScene();
     m_sideLists->clear();
 }
 
@@ -351,24 +361,22 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     const store::CellMap heldCells = held ? held->assets : store::CellMap{};
     auto cells = storeCells(sceneId);
     bool painted = !cells.empty();
-    m_isLoadingEnrichedAssets = true;
+    m_cells.setLoading(true);
     setSelectedAssetIds({});
     if (painted) {
         setEnrichedAssets(std::move(cells));
         // The page shows the store's cells as they are: the next revision looks only at those that
         // change.
-        if (m_deletedAssetIds.isEmpty())
-            m_mergedFrom = heldCells;
+        if (!m_cells.hasDeleted())
+            m_cells.setMergedFrom(heldCells);
     } else {
-        m_enrichedAssets = {};
-        m_mergedFrom.reset();
-        m_enrichedOnDisk = false;
+        m_cells.clear();
         Q_EMIT contentChanged();
         auto read = m_services.cache.loadEnrichedAssets(sceneId);
         auto cached = co_await std::move(read);
         if (!self || endsStaleTask(generation, sceneId))
             co_return;
-        if (!m_enrichedAssets->empty()) {
+        if (!m_cells.cells().empty()) {
             // Cells came meanwhile (the store got the scene from another load, or an action added
             // one), and their rebuild is under way: they are newer than the disk copy, which is
             // dropped.
@@ -376,9 +384,9 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
         } else if (cached) {
             painted = true;
             setEnrichedAssets(std::move(*cached));
-            m_enrichedOnDisk = true;
+            m_cells.setOnDisk();
         } else {
-            rebuildContent();
+            m_sections->rebuild();
         }
     }
     wireStreamCallbacks();
@@ -396,11 +404,11 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     persistRoute();
     // The answer's cells (held back from the sections while the page loaded) and the end of the
     // loading state in one rebuild.
-    m_isLoadingEnrichedAssets = false;
-    if (m_enrichedAssets->empty())
+    m_cells.setLoading(false);
+    if (m_cells.cells().empty())
         setEnrichedAssets(storeCells(sceneId));
     else
-        rebuildContent();
+        m_sections->rebuild();
     m_taskRunning = false;
     // What the page showed while it loaded (the disk copy's cells, the scene it showed before) is
     // gone now.

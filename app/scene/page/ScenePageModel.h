@@ -1,6 +1,9 @@
 #pragma once
 
 #include "scene/page/SceneAssetLayerSnapshot.h"
+#include "scene/page/ScenePageCells.h"
+#include "scene/page/ScenePageRevisions.h"
+#include "scene/page/ScenePageSections.h"
 #include "scene/page/ScenePageServices.h"
 #include "scene/page/SceneSectionsModel.h"
 #include "scene/page/SceneSideLists.h"
@@ -42,13 +45,6 @@ class SceneStreamService;
 namespace tarvik::store {
 class DataStore;
 }
-namespace tarvik::scene::rules {
-struct CellChanges;
-}
-namespace tarvik::scene::grid {
-class AssetGridSectionModel;
-struct WidgetActions;
-} // namespace tarvik::scene::grid
 
 namespace tarvik::scene {
 
@@ -155,29 +151,29 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool showsComposer() const;
 
     // --- state ----------------------------------------------------------------------------------
-    const std::vector<model::Asset>& enrichedAssets() const { return *m_enrichedAssets; }
-    bool isLoading() const { return m_isLoadingEnrichedAssets; }
-    SceneSectionsModel* sections() const { return m_sections.get(); }
-    bool hasRealSceneAssets() const { return m_hasRealSceneAssets; }
-    bool hasNoSceneContent() const { return m_hasNoSceneContent; }
+    const std::vector<model::Asset>& enrichedAssets() const { return m_cells.cells(); }
+    bool isLoading() const { return m_cells.loading(); }
+    SceneSectionsModel* sections() const { return m_sections->model(); }
+    bool hasRealSceneAssets() const { return m_sections->hasRealSceneAssets(); }
+    bool hasNoSceneContent() const { return m_sections->hasNoSceneContent(); }
     const std::vector<model::AnchorRef>& anchors() const { return m_anchors; }
     int anchorCount() const { return int(m_anchors.size()); }
     QHash<QString, QString> annotatedItemLabels() const;
-    const QSet<QString>& selectedAssetIds() const { return m_selectedAssetIds; }
+    const QSet<QString>& selectedAssetIds() const { return m_cells.selection(); }
     void setSelectedAssetIds(QSet<QString> ids);
-    const QSet<QString>& pulsingScheduleAssetIds() const { return m_pulsingScheduleAssetIds; }
+    const QSet<QString>& pulsingScheduleAssetIds() const { return m_revisions->pulsingScheduleAssetIds(); }
     bool isSelectMode() const { return m_isSelectMode; }
     const std::optional<QString>& editScheduleJobId() const { return m_editScheduleJobId; }
     const std::optional<QString>& scheduleSourceJobId() const { return m_scheduleSourceJobId; }
 
     // --- the composer under the page (ComposerHost) ---------------------------------------------
     QString composerSceneId() const override { return m_sceneId; }
-    store::SharedValue<std::vector<model::Asset>> composerAssets() const override { return m_enrichedAssets; }
+    store::SharedValue<std::vector<model::Asset>> composerAssets() const override { return m_cells.shared(); }
     std::vector<model::AnchorRef> composerAnchors() const override { return m_anchors; }
     void setComposerAnchors(std::vector<model::AnchorRef> anchors) override {
         setAnchors(std::move(anchors));
     }
-    QSet<QString> composerSelection() const override { return m_selectedAssetIds; }
+    QSet<QString> composerSelection() const override { return m_cells.selection(); }
     void setComposerSelection(QSet<QString> ids) override { setSelectedAssetIds(std::move(ids)); }
     std::optional<QString> takeEditScheduleJob() override {
         return std::exchange(m_editScheduleJobId, std::nullopt);
@@ -388,18 +384,11 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void consumePendingDockRequest();
     void onUnsentJobReturned(const QString& sceneId);
     void wireStreamCallbacks();
-    // --- the grid's sections (ScenePageSections.cpp) ----------------------------------------------
-    // Hands a new section the page's callbacks, layer mover and world resolver.
-    void setUpSection(grid::AssetGridSectionModel& section);
+    // --- what the page gives its sections ----------------------------------------------------------
+    // The callbacks of every gesture on a section's cells (ScenePageWidgetActions.cpp).
     grid::WidgetActions widgetActions();
     SceneSectionsModel::PageInputs sectionInputs() const;
-    void refreshSectionInputs();
-    // A cell a search hit (or a link) asked for, once this page shows its scene: opened like a
-    // tapped cell, through the coordinator's open-cell request.
-    void consumePendingAsset();
-    // Gives the navigation's open-cell request to the section that shows the cell (all of them
-    // when `only` is null); the section that takes it clears it.
-    void offerOpenCellRequest(grid::AssetGridSectionModel* only = nullptr);
+    void refreshSectionInputs() { m_sections->refreshInputs(); }
     void startReload(const QString& reason);
     QCoro::Task<void> reloadScene(QString sceneId);
     QCoro::Task<void> refreshAfterReappear(quint64 appearance, QString sceneId);
@@ -408,31 +397,18 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     std::optional<QString> dockedJobIdForRoute() const;
     void dockJob(const QString& jobId);
     void restoreComposerDraft();
+    // The cells made otherwise than from the store's: the sections are built again from them.
     void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
-    void rebuildContent();
-    // What follows the sections: the pending cell, the empty state, contentChanged.
-    void refreshContentState(bool hasRealSceneAssets);
     void setSelectMode(bool on);
     void setShowingSettings(bool on);
     void setAnchors(std::vector<model::AnchorRef> anchors);
     void showToast(const QString& message, kit::ToastState::Style style);
     void setEditingWidgetAsset(std::optional<model::Asset> cell);
     void loadIconTileStyle();
-    std::optional<model::Asset> cellById(const QString& id) const;
+    std::optional<model::Asset> cellById(const QString& id) const { return m_cells.byId(id); }
     // The scene's jobs as the store holds them, most recently updated first.
     std::vector<model::Job> sceneJobs(const QString& sceneId) const;
 
-    // --- the store's revisions (ScenePageRevisions.cpp) -------------------------------------------
-    void onRevisionChange();
-    // Hands the sections the cells of a revision that came, went or changed (already so in
-    // m_enrichedAssets) when nothing else the sections are made of changed; false when they need a
-    // rebuild.
-    bool followChangedCells(const rules::CellChanges& changes, const store::CellMap& before);
-    // The end of a revision: the store's cells merged, the selection narrowed to the cells left, the
-    // disk copy written unless it holds the cells already, new jobs noted.
-    void finishRevision(const store::CellMap& mergedFrom, bool onDisk);
-    void noteNewJobs();
-    QCoro::Task<void> endSchedulePulse(QString tileId);
     // The store's cells of the scene, without those the page deleted for good meanwhile.
     std::vector<model::Asset> storeCells(const QString& sceneId);
 
@@ -466,7 +442,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     ScenePageHost m_host;
     QString m_sceneId;
     std::unique_ptr<services::live::SceneStreamService> m_stream;
-    std::unique_ptr<SceneSectionsModel> m_sections;
     std::unique_ptr<kit::ToastState> m_toast;
 
     // Every run of the page task (and every scene change) takes a new number; work started for an
@@ -480,30 +455,14 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     bool m_widgetWebHasActivated = false;
     bool m_widgetWebNeedsForegroundRefresh = false;
     QUuid m_widgetWebRefreshToken = QUuid::createUuid();
-    QString m_lastRevision;
 
-    // Shared with the disk copy's write while that is under way: a change made meanwhile is made
-    // to a copy of the list (edit()).
-    store::SharedValue<std::vector<model::Asset>> m_enrichedAssets;
-    // The store's cells of the scene that m_enrichedAssets were merged from by the last revision
-    // (shared with the store); none once the list changed otherwise.
-    std::optional<store::CellMap> m_mergedFrom;
-    // What the sections were last built from besides m_enrichedAssets; none before the first build
-    // of the scene's sections.
-    struct SectionsFrom {
-        std::vector<model::SceneLayerInfo> layers;
-        bool loading = false;
-    };
-    std::optional<SectionsFrom> m_sectionsFrom;
-    // m_enrichedAssets are what the scene's disk copy of the page holds (or will, once the cache's
-    // queued write is done).
-    bool m_enrichedOnDisk = false;
-    // The sections wait for a rebuild at the end of the current turn.
-    bool m_rebuildPending = false;
-    bool m_isLoadingEnrichedAssets = false;
-    bool m_hasRealSceneAssets = false;
-    bool m_hasNoSceneContent = true;
-    QSet<QString> m_selectedAssetIds;
+    ScenePageCells m_cells;
+    // The actions change the cells in place through these, and hand the list back through
+    // setEnrichedAssets.
+    store::SharedValue<std::vector<model::Asset>>& m_enrichedAssets = m_cells.list();
+    QSet<QString>& m_deletedAssetIds = m_cells.deletedIds();
+    std::unique_ptr<ScenePageSections> m_sections;
+    std::unique_ptr<ScenePageRevisions> m_revisions;
     bool m_isSelectMode = false;
     QString m_composerText;
     kit::IconTileStyle m_iconTileStyle = kit::IconTileStyle::MonoDark;
@@ -511,13 +470,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // Kept for the scene named by m_scopedSceneId only.
     QString m_scopedSceneId;
     std::vector<model::AnchorRef> m_anchors;
-    QSet<QString> m_knownJobIds;
     std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> m_pendingViewConfigUpdates;
     quint64 m_viewConfigDebounce = 0;
-    // Cells deleted or removed by this page: kept off the page while the store still lists them.
-    QSet<QString> m_deletedAssetIds;
 
-    QSet<QString> m_pulsingScheduleAssetIds;
     std::optional<QString> m_editScheduleJobId;
     std::optional<QString> m_scheduleSourceJobId;
 

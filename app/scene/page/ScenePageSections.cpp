@@ -1,147 +1,47 @@
-// The scene page's grid sections: the callbacks every section hands its tiles, menus and
-// renderers, the inputs the page gives every section, and the open-cell requests of the
-// navigation.
-#include "scene/page/ScenePageModel.h"
+#include "scene/page/ScenePageSections.h"
 
 #include "scene/grid/AssetGridSectionModel.h"
-#include "scene/grid/WidgetActions.h"
+#include "scene/page/ScenePageCells.h"
+#include "scene/page/ScenePageRules.h"
 
 #include "model/assets/AssetTypeRegistry.h"
 #include "navigation/NavigationCoordinator.h"
-#include "services/live/SceneStreamService.h"
 #include "store/DataStore.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace tarvik::scene {
 
-grid::WidgetActions ScenePageModel::widgetActions() {
-    // A section lives no longer than its page; the guard keeps a late gesture from reaching a page
-    // that is being torn down.
-    QPointer<ScenePageModel> self(this);
-    grid::WidgetActions a;
-    a.onAddAsset = [self] {
-        if (self)
-            self->addAsset();
-    };
-    a.onRemoveAsset = [self](const model::Asset& cell) {
-        if (self)
-            self->removeAssetFromScene(cell);
-    };
-    a.onDeleteAsset = [self](const model::Asset& cell) {
-        if (self)
-            self->requestDeleteAsset(cell);
-    };
-    a.onReconnect = [self](const model::Asset& cell) {
-        if (self)
-            self->reconnect(cell);
-    };
-    a.onAnnotate = [self](const model::Asset& cell) {
-        if (self)
-            self->annotateAsset(cell);
-    };
-    a.onAnnotateItem = [self](const QString& assetId, const model::ListWidgetItem& item) {
-        if (self)
-            self->annotateItem(assetId, item);
-    };
-    a.onAnnotateAnchor = [self](const QString& assetId, const QString& anchor,
-                                const std::optional<QString>& target) {
-        if (self)
-            self->annotateAnchor(assetId, anchor, target);
-    };
-    a.onUpdateViewConfig = [self](const model::Asset& cell, const model::AssetViewConfig& config) {
-        if (self)
-            self->updateViewConfig(cell, config);
-    };
-    a.onBatchReorder = [self](const std::vector<grid::ReorderEntry>& entries) {
-        if (!self)
-            return;
-        std::vector<std::pair<QString, model::AssetViewConfig>> pairs;
-        pairs.reserve(entries.size());
-        for (const auto& entry : entries)
-            pairs.emplace_back(entry.assetId, entry.viewConfig);
-        self->applyViewConfigUpdates(pairs);
-    };
-    a.onAddItemAsAsset = [self](const model::Asset& parent, const QString& title,
-                                const std::optional<QString>& externalId, const std::optional<QString>& url) {
-        if (self)
-            self->addItemAsAsset(parent, title, externalId, url);
-    };
-    a.onEditAsset = [self](const model::Asset& cell) {
-        if (self)
-            self->editWidgetAsset(cell);
-    };
-    a.onItemAction = [self](const model::Asset& cell, const model::ListWidgetItem& item,
-                            const model::ListWidgetItemAction& action) {
-        if (self)
-            self->runWidgetItemAction(cell, item, action);
-    };
-    a.onAddWidgetView = [self](const model::Asset& cell, const model::AssetTypeView& view) {
-        if (self)
-            self->createWidget(cell, view);
-    };
-    a.onQuickAddTodo = [self](const model::Asset& cell, const QString& text,
-                              std::function<void(std::optional<QString>)> done) {
-        if (self)
-            self->quickAddTodo(cell, text, std::move(done));
-    };
-    a.onTapSchedule = [self](const QString& sceneId, const QString& jobId) {
-        if (self)
-            self->openScheduleTile(sceneId, jobId);
-    };
-    a.onEnterSelectMode = [self](const model::Asset& cell) {
-        if (self)
-            self->enterSelectModeForAsset(cell);
-    };
-    a.onViewScheduleRuns = [self](const QString& sceneId, const QString& jobId) {
-        if (self)
-            self->viewScheduleRuns(sceneId, jobId);
-    };
-    // The section passes whether the schedule is paused now, which is the state asked for: a
-    // paused schedule is resumed (enabled), a running one paused.
-    a.onToggleSchedulePause = [self](const QString& jobId, bool pausedNow) {
-        if (self)
-            self->toggleSchedulePause(jobId, pausedNow);
-    };
-    a.onDeleteSchedule = [self](const QString& jobId) {
-        if (self)
-            self->deleteSchedule(jobId);
-    };
-    a.onTransferAsset = [self](const model::Asset& cell, const QString& targetSceneId,
-                               api::AssetTransferMode mode) {
-        if (self)
-            self->transferAsset(cell, targetSceneId, mode);
-    };
-    a.onTransferAssetElsewhere = [self](const model::Asset& cell, api::AssetTransferMode mode) {
-        if (self)
-            self->requestTransfer(cell, mode);
-    };
-    a.onSelectJobId = [self](const QString& jobId) {
-        if (self)
-            self->selectJob(jobId);
-    };
-    a.onViewAllJobs = [self] {
-        if (self)
-            self->viewAllJobs();
-    };
-    a.onScheduleJobId = [self](const QString& jobId) {
-        if (self)
-            self->setScheduleSourceJob(jobId);
-    };
-    return a;
+ScenePageSections::ScenePageSections(const ScenePageServices& services, const ScenePageCells& cells,
+                                     const QString& sceneId, Host host, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_cells(cells)
+    , m_sceneId(sceneId)
+    , m_host(std::move(host))
+    , m_model(std::make_unique<SceneSectionsModel>(
+          [this](grid::AssetGridSectionModel& section) { setUp(section); })) {
+    auto& navigation = m_services.navigation;
+    connect(&navigation, &navigation::NavigationCoordinator::openCellRequestChanged, this,
+            [this] { offerOpenCellRequest(); });
+    connect(&navigation, &navigation::NavigationCoordinator::pendingAssetIdChanged, this,
+            &ScenePageSections::consumePendingAsset);
+    connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
+            &ScenePageSections::refreshInputs);
 }
 
-void ScenePageModel::setUpSection(grid::AssetGridSectionModel& section) {
-    section.setActions(widgetActions());
-    QPointer<ScenePageModel> self(this);
+ScenePageSections::~ScenePageSections() = default;
+
+void ScenePageSections::setUp(grid::AssetGridSectionModel& section) {
+    section.setActions(m_host.actions());
+    QPointer<ScenePageSections> self(this);
     section.setLayerMover(
         [self](const model::Asset& cell, const QString&, const std::optional<QString>& layer) {
             if (self)
-                self->moveAssetToLayer(cell, layer);
+                self->m_host.moveToLayer(cell, layer);
         });
     section.setWorldResolver([self](const QString& sceneId) -> std::optional<QString> {
         if (!self)
@@ -152,9 +52,7 @@ void ScenePageModel::setUpSection(grid::AssetGridSectionModel& section) {
         return held->worldId();
     });
     section.setFocusTarget(&m_services.navigation);
-    section.setSheetTrailingInset(trailingInset());
-    connect(this, &ScenePageModel::dockChanged, &section,
-            [this, target = &section] { target->setSheetTrailingInset(trailingInset()); });
+    section.setSheetTrailingInset(m_host.trailingInset());
     section.setViewSource([self](const model::Asset& cell) {
         std::vector<model::AssetTypeView> views;
         if (self && self->m_services.assetTypes && cell.type)
@@ -170,44 +68,106 @@ void ScenePageModel::setUpSection(grid::AssetGridSectionModel& section) {
             [this, shown] { offerOpenCellRequest(shown); });
 }
 
-SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
-    SceneSectionsModel::PageInputs in;
-    in.sceneId = m_sceneId;
-    in.anchors = m_anchors;
-    const auto labels = annotatedItemLabels();
-    for (auto it = labels.begin(); it != labels.end(); ++it)
-        in.annotatedItemLabels.insert(it.key(), it.value());
-    in.isSelectMode = m_isSelectMode;
-    for (const auto& id : m_pulsingScheduleAssetIds)
-        in.pulsingScheduleAssetIds << id;
-    in.pulsingScheduleAssetIds.sort();
-    for (const auto& target : transferTargetScenes())
-        in.transferTargetScenes.append(QVariantMap{{u"id"_s, target.id}, {u"name"_s, target.name}});
-    in.webRefreshToken = m_widgetWebRefreshToken.toString(QUuid::WithoutBraces);
-    in.tileStyle = int(m_iconTileStyle);
-    in.sceneStream = m_stream.get();
-    // The renderers follow the open world's switches, whichever world the shown scene is in.
-    if (const auto& open = m_services.store.currentOrganization()) {
-        QVariantMap flags;
-        for (const auto& [name, on] : open->featureFlags.flags)
-            flags.insert(name, on);
-        in.worldFlags = flags;
+void ScenePageSections::trailingInsetChanged() {
+    const double inset = m_host.trailingInset();
+    for (auto* section : m_model->sectionModels())
+        section->setSheetTrailingInset(inset);
+}
+
+void ScenePageSections::rebuild() {
+    m_rebuildPending = false;
+    auto layers = m_services.store.layers(m_sceneId);
+    // The page's cells merged from the store's are equal to its records, which the sections share.
+    auto shot = SceneAssetLayerSnapshot::make(m_cells.cells(), layers, m_cells.mergedFrom());
+    const bool real = shot.hasRealSceneAssets;
+    m_model->setPageInputs(m_host.inputs());
+    m_model->setSections(SceneSectionsModel::sectionsFor(std::move(shot), m_cells.loading()));
+    m_builtFrom = BuiltFrom{std::move(layers), m_cells.loading()};
+    refreshContentState(real);
+}
+
+void ScenePageSections::rebuildSoon() {
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_rebuildPending)
+            rebuild();
+    });
+}
+
+bool ScenePageSections::followChangedCells(const rules::CellChanges& changes, const store::CellMap& before) {
+    if (!m_builtFrom || m_rebuildPending || m_builtFrom->loading != m_cells.loading())
+        return false;
+    const auto layers = m_services.store.layers(m_sceneId);
+    if (layers != m_builtFrom->layers)
+        return false;
+    QSet<QString> layerIds;
+    for (const auto& layer : layers)
+        layerIds.insert(layer.id);
+    const auto real = [&](const model::Asset& cell) {
+        return SceneAssetLayerSnapshot::placementOf(cell, layerIds).real;
+    };
+    // Whether the scene still holds a cell of its own content is known from the changed cells alone,
+    // unless one of those went or became another kind and none came.
+    bool realCame = false;
+    bool realLeft = false;
+    std::vector<SceneSectionsModel::CellChange> cells;
+    cells.reserve(std::size_t(changes.changed.size() + changes.gone.size()) + changes.added.size());
+    for (auto it = changes.changed.cbegin(); it != changes.changed.cend(); ++it) {
+        const auto held = before.constFind(it.key());
+        if (held == before.cend())
+            return false;
+        realCame = realCame || real(**it);
+        realLeft = realLeft || (real(**held) && !real(**it));
+        cells.push_back({&**held, *it});
     }
-    in.layerChoices = {m_services.store.layerDestinations(scene().id), m_services.store.layers(scene().id)};
-    return in;
+    for (const QString& id : changes.gone) {
+        const auto held = before.constFind(id);
+        if (held == before.cend())
+            return false;
+        realLeft = realLeft || real(**held);
+        cells.push_back({&**held, nullptr});
+    }
+    for (const model::Asset* cell : changes.added) {
+        realCame = realCame || real(*cell);
+        cells.push_back({nullptr, cell});
+    }
+    m_model->setPageInputs(m_host.inputs());
+    const auto& shown = m_cells.cells();
+    if (!m_model->changeCells(shown, cells, layers, m_cells.loading()))
+        return false;
+    bool hasReal = realCame || (m_hasRealSceneAssets && !realLeft);
+    if (!hasReal && realLeft)
+        hasReal = std::any_of(shown.begin(), shown.end(), real);
+    refreshContentState(hasReal);
+    return true;
 }
 
-void ScenePageModel::refreshSectionInputs() {
-    m_sections->setPageInputs(sectionInputs());
+void ScenePageSections::refreshInputs() {
+    m_model->setPageInputs(m_host.inputs());
 }
 
-void ScenePageModel::consumePendingAsset() {
+void ScenePageSections::clear() {
+    m_builtFrom.reset();
+    m_model->clear();
+}
+
+void ScenePageSections::refreshContentState(bool real) {
+    consumePendingAsset();
+    const bool none = !real && !m_host.hasUnscheduledJobs();
+    m_hasRealSceneAssets = real;
+    m_hasNoSceneContent = none;
+    Q_EMIT contentChanged();
+}
+
+void ScenePageSections::consumePendingAsset() {
     auto& navigation = m_services.navigation;
     const auto pending = navigation.pendingAssetId();
     if (!pending || m_sceneId.isEmpty())
         return;
     bool here = false;
-    for (const auto& section : m_sections->rows())
+    for (const auto& section : m_model->rows())
         here = here || section.cellIds.contains(*pending);
     if (!here)
         return; // another scene's cell: the page of that scene takes it
@@ -217,13 +177,12 @@ void ScenePageModel::consumePendingAsset() {
         navigation::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), assetId, false});
 }
 
-void ScenePageModel::offerOpenCellRequest(grid::AssetGridSectionModel* only) {
+void ScenePageSections::offerOpenCellRequest(grid::AssetGridSectionModel* only) {
     auto& navigation = m_services.navigation;
     const auto request = navigation.openCellRequest();
     if (!request)
         return;
-    const auto sections =
-        only ? std::vector<grid::AssetGridSectionModel*>{only} : m_sections->sectionModels();
+    const auto sections = only ? std::vector<grid::AssetGridSectionModel*>{only} : m_model->sectionModels();
     for (auto* section : sections) {
         if (section->handleOpenCellRequest(request->assetId, request->autoFocus)) {
             navigation.setOpenCellRequest(std::nullopt);
