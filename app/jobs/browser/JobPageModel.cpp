@@ -2,24 +2,17 @@
 
 #include "jobs/browser/JobPageRules.h"
 
-#include "api/APIError.h"
 #include "loomwork/TreeScene.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
 #include "navigation/NavigationCoordinator.h"
-#include "services/auth/AuthService.h"
-#include "services/jobs/JobsService.h"
 #include "store/DataStore.h"
-#include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/drafts/ComposerDraftStore.h"
 
 #include <QGuiApplication>
 #include <QUuid>
-
-#include <chrono>
-#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,6 +39,7 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
     , m_selectedAgent(placeholderAgent())
     , m_toast(m_services.clock)
     , m_actions(m_services, *this, m_sceneId, m_toast)
+    , m_loader(m_services, *this, m_sceneId)
     , m_anchors([this] { Q_EMIT anchorsChanged(); }) {
     // A fresh, empty conversation of the scene.
     m_conversation = model::Conversation::empty(m_services.clock.now());
@@ -253,6 +247,51 @@ void JobPageModel::storeChanged() {
     Q_EMIT menuChanged();
 }
 
+// --- what the loader hands over --------------------------------------------------------------------
+
+void JobPageModel::refreshChat() {
+    if (!m_isLoadingMessages)
+        setRefreshSignal();
+}
+
+void JobPageModel::serverAnswered() {
+    setLoadError(std::nullopt);
+    bumpRefreshTrigger();
+}
+
+void JobPageModel::conversationLoaded(const model::Conversation& conversation) {
+    setConversation(conversation);
+    if (m_chatError)
+        setChatError(std::nullopt);
+    if (conversation.tokenUsage) {
+        m_lastTokenUsage = conversation.tokenUsage;
+        Q_EMIT menuChanged();
+    }
+}
+
+void JobPageModel::jobLoaded(model::Job job) {
+    setJob(std::move(job));
+    setLoadingMessages(false);
+}
+
+void JobPageModel::cachedConversationLoaded(model::Conversation conversation, model::Job job) {
+    const bool hadUsage = conversation.tokenUsage.has_value();
+    if (hadUsage)
+        m_lastTokenUsage = conversation.tokenUsage;
+    if (!m_job)
+        setJob(std::move(job));
+    setConversation(std::move(conversation));
+    if (m_chatError)
+        setChatError(std::nullopt);
+    if (hadUsage)
+        Q_EMIT menuChanged();
+    setLoadingMessages(false);
+}
+
+void JobPageModel::nothingLoaded() {
+    setLoadingMessages(false);
+}
+
 // --- lifecycle -------------------------------------------------------------------------------------
 
 void JobPageModel::appear() {
@@ -268,185 +307,17 @@ void JobPageModel::appear() {
     restoreFollowUpDraft(m_jobId, true);
     m_actions.takeAssetBrowserRequest();
     consumePendingAnchors();
-    model::launch(this, openingTask(), u"[JobDetailView] opening"_s);
-    startPoll();
+    m_loader.start();
 }
 
 void JobPageModel::disappear() {
     if (!m_shown)
         return;
     m_shown = false;
-    ++m_pollGeneration; // the poll loop ends at its next wake
+    m_loader.stop();
     m_services.draftSaver.flush();
     if (isNewJob(m_jobId))
         m_services.navigation.reportUnsentJobReturned(m_sceneId);
-}
-
-QCoro::Task<void> JobPageModel::openingTask() {
-    QPointer<JobPageModel> self(this);
-    if (!isNewJob(m_jobId) && !m_job) {
-        co_await loadJob();
-        if (!self)
-            co_return;
-        m_hasHydrated = true;
-    }
-    m_lastHardRefreshAt = m_services.clock.now();
-    m_wasOnline = m_services.isConnected ? m_services.isConnected() : true;
-}
-
-void JobPageModel::startPoll() {
-    const quint64 generation = ++m_pollGeneration;
-    model::launch(this, pollLoop(generation), u"[JobDetailView] poll"_s);
-}
-
-QCoro::Task<void> JobPageModel::pollLoop(quint64 generation) {
-    QPointer<JobPageModel> self(this);
-    model::Clock& clock = m_services.clock;
-    const auto live = [&] { return self && self->m_pollGeneration == generation; };
-    while (live()) {
-        const int seconds = m_loadError ? errorPollSeconds : pollSeconds;
-        try {
-            co_await clock.sleep(std::chrono::seconds(seconds));
-        } catch (const model::ClockStopped&) {
-            co_return;
-        } catch (...) {
-        }
-        if (!live())
-            co_return;
-        const bool online = m_services.isConnected ? m_services.isConnected() : true;
-        if (online && !m_wasOnline) {
-            co_await refreshJob(true);
-            if (!live())
-                co_return;
-            if (m_loadError) {
-                setLoadError(std::nullopt);
-                bumpRefreshTrigger();
-            }
-        } else if (m_loadError) {
-            const bool answers = m_services.probeServer ? co_await m_services.probeServer() : true;
-            if (!live())
-                co_return;
-            if (answers) {
-                setLoadError(std::nullopt);
-                bumpRefreshTrigger();
-            }
-        } else {
-            co_await refreshJob(false);
-            if (!live())
-                co_return;
-        }
-        m_wasOnline = online;
-    }
-}
-
-void JobPageModel::applicationActivated() {
-    model::launch(this, activationCheck(), u"[JobDetailView] activation"_s);
-}
-
-QCoro::Task<void> JobPageModel::activationCheck() {
-    QPointer<JobPageModel> self(this);
-    const bool online = m_services.isConnected ? m_services.isConnected() : true;
-    const bool wasOnline = m_wasOnline;
-    if (online && !wasOnline) {
-        co_await refreshJob(true);
-        if (!self)
-            co_return;
-    }
-    if (m_loadError) {
-        const bool answers = m_services.probeServer ? co_await m_services.probeServer() : true;
-        if (!self)
-            co_return;
-        if (answers) {
-            setLoadError(std::nullopt);
-            bumpRefreshTrigger();
-        }
-    }
-    if (online && wasOnline) {
-        co_await refreshJob(false);
-        if (!self)
-            co_return;
-    }
-    m_wasOnline = online;
-}
-
-QCoro::Task<void> JobPageModel::loadJob() {
-    QPointer<JobPageModel> self(this);
-    const QString jobId = m_jobId;
-    const QString sceneId = m_sceneId;
-    services::JobsService& jobs = m_services.jobs;
-    store::CacheService& cache = m_services.cache;
-    model::Clock& clock = m_services.clock;
-    // A load answers only for the job it was started for.
-    const auto current = [&] { return self && self->m_jobId == jobId; };
-
-    std::optional<services::JobResponse> response;
-    std::exception_ptr failure;
-    const auto token = m_services.auth.currentToken();
-    if (!token) {
-        failure = std::make_exception_ptr(services::JobsServiceError::unauthorized());
-    } else {
-        try {
-            response = co_await jobs.fetchJob(jobId, *token);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (!current())
-        co_return;
-    if (response) {
-        model::Conversation conversation =
-            services::JobsService::toConversation(*response, sceneId, clock.now());
-        setConversation(conversation);
-        if (m_chatError)
-            setChatError(std::nullopt);
-        if (conversation.tokenUsage) {
-            m_lastTokenUsage = conversation.tokenUsage;
-            Q_EMIT menuChanged();
-        }
-        co_await cache.saveConversation(conversation);
-        if (!current())
-            co_return;
-        setJob(jobFromResponse(*response, conversation, jobId, sceneId, clock.now()));
-        setLoadingMessages(false);
-        co_return;
-    }
-    model::logError(u"Failed to load job: "_s + api::describeError(failure), std::nullopt, kSource);
-    auto cached = co_await cache.loadConversation(jobId);
-    if (!current())
-        co_return;
-    if (!cached) {
-        setLoadingMessages(false);
-        co_return;
-    }
-    model::logInfo(u"Loaded conversation from cache"_s, kSource);
-    const bool hadUsage = cached->tokenUsage.has_value();
-    if (hadUsage)
-        m_lastTokenUsage = cached->tokenUsage;
-    if (!m_job)
-        setJob(jobFromConversation(*cached, jobId, sceneId));
-    setConversation(std::move(*cached));
-    if (m_chatError)
-        setChatError(std::nullopt);
-    if (hadUsage)
-        Q_EMIT menuChanged();
-    setLoadingMessages(false);
-}
-
-QCoro::Task<void> JobPageModel::refreshJob(bool hard) {
-    QPointer<JobPageModel> self(this);
-    if (!m_isLoadingMessages)
-        setRefreshSignal();
-    const auto now = m_services.clock.now();
-    if (!hard && m_lastHardRefreshAt && now.secondsSince(*m_lastHardRefreshAt) <= hardRefreshAgeSeconds)
-        co_return;
-    if (m_isRefreshingJob)
-        co_return;
-    m_isRefreshingJob = true;
-    co_await loadJob();
-    if (!self)
-        co_return;
-    m_lastHardRefreshAt = m_services.clock.now();
-    m_isRefreshingJob = false;
 }
 
 void JobPageModel::restoreFollowUpDraft(const std::optional<QString>& jobId, bool onlyIfEmpty) {
@@ -477,7 +348,7 @@ void JobPageModel::setJobId(const QString& jobId) {
         restoreFollowUpDraft(jobId, false);
     }
     if (m_shown)
-        startPoll();
+        m_loader.startPoll();
 }
 
 // --- chat page events ------------------------------------------------------------------------------
@@ -487,10 +358,7 @@ void JobPageModel::onReady() {
     m_isReady = true;
     Q_EMIT chatStateChanged();
     setLoadingMessages(false);
-    if (!isNewJob(m_jobId) && !m_hasHydrated) {
-        m_hasHydrated = true;
-        model::launch(this, loadJob(), u"[JobDetailView] hydration"_s);
-    }
+    m_loader.hydrate();
     if (m_pendingInitialMessage) {
         m_pendingMessage = std::exchange(m_pendingInitialMessage, std::nullopt);
         Q_EMIT chatSignalsChanged();
@@ -517,7 +385,7 @@ void JobPageModel::onJobCreated(const QString& jobId) {
         setJob(placeholder);
     if (const auto held = m_services.store.scene(m_sceneId))
         m_services.navigation.saveRouteRecord(loomwork::worldId(*held), m_sceneId, jobId);
-    model::launch(this, loadJob(), u"[JobDetailView] adopted job"_s);
+    model::launch(this, m_loader.loadJob(), u"[JobDetailView] adopted job"_s);
     auto loadScene = [](store::DataStore& store, QString sceneId) -> QCoro::Task<void> {
         co_await store.loadScene(std::move(sceneId));
     };

@@ -2,6 +2,7 @@
 
 #include "jobs/browser/JobAnchorChips.h"
 #include "jobs/browser/JobPageActions.h"
+#include "jobs/browser/JobPageLoader.h"
 #include "jobs/browser/JobPageServices.h"
 
 #include "kit/toast/ToastState.h"
@@ -50,13 +51,13 @@ struct ChatSignal {
     bool operator==(const ChatSignal&) const = default;
 };
 
-// The page of one job of a scene: its state from construction on, its loads and refreshes while it
-// is shown, the follow-up draft of each job, the job the chat page creates for "new", the chat
-// page's events and the follow-up composer's actions. It owns the anchor chips and the actions
-// menu and forwards their properties to QML. The chat page host and the composer sit in slots of
-// the page's QML and reach it only through the invokables below, so every rule here runs without
-// them. Main thread.
-class JobPageModel : public QObject, private JobPageActions::Host {
+// The page of one job of a scene: its state from construction on, the follow-up draft of each job,
+// the job the chat page creates for "new", the chat page's events and the follow-up composer's
+// actions. It owns what loads and refreshes the job while it is shown, the anchor chips and the
+// actions menu, and forwards their properties to QML. The chat page host and the composer sit in
+// slots of the page's QML and reach it only through the invokables below, so every rule here runs
+// without them. Main thread.
+class JobPageModel : public QObject, private JobPageActions::Host, private JobPageLoader::Host {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by JobPages")
@@ -97,10 +98,6 @@ class JobPageModel : public QObject, private JobPageActions::Host {
     Q_PROPERTY(QString shareLink READ shareLinkText NOTIFY shareLinkChanged)
 
   public:
-    static constexpr int pollSeconds = 30;
-    static constexpr int errorPollSeconds = 5;
-    static constexpr int hardRefreshAgeSeconds = 120;
-
     // A page of "new" starts with the first message it was opened for, if any (the composer's,
     // handed over with the request that opened the page); a page of a real job looks the job up in
     // the store. Nothing else starts until appear().
@@ -121,7 +118,7 @@ class JobPageModel : public QObject, private JobPageActions::Host {
     bool canToggleExpanded() const { return bool(m_host.onToggleExpanded) && m_canToggleExpanded; }
     void setCanToggleExpanded(bool value);
     const std::optional<model::Job>& job() const override { return m_job; }
-    bool hasJob() const { return m_job.has_value(); }
+    bool hasJob() const override { return m_job.has_value(); }
     // The job's title, else the conversation's when not empty, else "New Job".
     QString title() const;
     const model::Conversation& conversation() const override { return m_conversation; }
@@ -153,13 +150,13 @@ class JobPageModel : public QObject, private JobPageActions::Host {
     bool isReady() const { return m_isReady; }
     bool isNearBottom() const { return m_isNearBottom; }
     void setIsNearBottom(bool value);
-    const std::optional<QString>& loadError() const { return m_loadError; }
+    const std::optional<QString>& loadError() const override { return m_loadError; }
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
     const std::optional<model::TokenUsage>& lastTokenUsage() const override { return m_lastTokenUsage; }
-    bool wasOnline() const { return m_wasOnline; }
-    bool isRefreshingJob() const { return m_isRefreshingJob; }
-    const std::optional<model::TKDate>& lastHardRefreshAt() const { return m_lastHardRefreshAt; }
-    bool hasHydratedNativeJob() const { return m_hasHydrated; }
+    bool wasOnline() const { return m_loader.wasOnline(); }
+    bool isRefreshingJob() const { return m_loader.isRefreshingJob(); }
+    const std::optional<model::TKDate>& lastHardRefreshAt() const { return m_loader.lastHardRefreshAt(); }
+    bool hasHydratedNativeJob() const { return m_loader.hasHydrated(); }
     const std::vector<model::AnchorRef>& anchors() const { return m_anchors.anchors(); }
     QVariantList anchorList() const { return m_anchors.list(); }
     void setAnchors(std::vector<model::AnchorRef> anchors);
@@ -192,9 +189,7 @@ class JobPageModel : public QObject, private JobPageActions::Host {
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
     // The application became active again.
-    Q_INVOKABLE void applicationActivated();
-    QCoro::Task<void> loadJob();
-    QCoro::Task<void> refreshJob(bool hard);
+    Q_INVOKABLE void applicationActivated() { m_loader.applicationActivated(); }
     void restoreFollowUpDraft(const std::optional<QString>& jobId, bool onlyIfEmpty);
     void setJobId(const QString& jobId);
 
@@ -271,11 +266,14 @@ class JobPageModel : public QObject, private JobPageActions::Host {
     void setLoadError(std::optional<QString> error);
     void setRefreshSignal();
     void bumpRefreshTrigger();
-    void startPoll();
-    QCoro::Task<void> pollLoop(quint64 generation);
-    QCoro::Task<void> activationCheck();
-    QCoro::Task<void> openingTask();
     void storeChanged();
+    // What the loader hands over.
+    void refreshChat() override;
+    void serverAnswered() override;
+    void conversationLoaded(const model::Conversation& conversation) override;
+    void jobLoaded(model::Job job) override;
+    void cachedConversationLoaded(model::Conversation conversation, model::Job job) override;
+    void nothingLoaded() override;
 
     JobPageServices m_services;
     QString m_sceneId;
@@ -301,19 +299,15 @@ class JobPageModel : public QObject, private JobPageActions::Host {
     bool m_isReady = false;
     bool m_isNearBottom = true;
     std::optional<ChatSignal> m_scrollSignal;
-    bool m_wasOnline = true;
-    bool m_isRefreshingJob = false;
-    std::optional<model::TKDate> m_lastHardRefreshAt;
-    bool m_hasHydrated = false;
     kit::ToastState m_toast;
     JobPageActions m_actions;
+    JobPageLoader m_loader;
     std::optional<QString> m_loadError;
     JobAnchorChips m_anchors;
     std::optional<model::WebViewMessage> m_pendingInitialMessage;
     QStringList m_sceneAssetIds;
     bool m_canToggleExpanded = true;
     bool m_shown = false;
-    quint64 m_pollGeneration = 0;
 };
 
 } // namespace tarvik::jobs::browser
