@@ -3,6 +3,7 @@
 #include "ComposerLog.h"
 #include "ComposerRules.h"
 
+#include "jobs/schedules/SchedulePickerModel.h"
 #include "kit/toast/ToastState.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
@@ -11,6 +12,7 @@
 #include "store/DataStore.h"
 
 #include <QPointer>
+#include <QTimeZone>
 
 #include <chrono>
 #include <exception>
@@ -79,6 +81,35 @@ QCoro::Task<void> ComposerScheduling::createScheduledJob(ScheduledStart start) {
     if (!self)
         co_return;
     m_host.scheduledStartEnded(std::nullopt);
+}
+
+schedules::SchedulePickerModel* ComposerScheduling::makePicker(QObject* owner) {
+    schedules::SchedulePickerServices services;
+    if (m_services.jobs)
+        services.preview = schedules::SchedulePickerServices::through(*m_services.jobs);
+    auto* auth = &m_services.auth;
+    services.token = [auth] { return auth->currentToken(); };
+    services.clock = &m_services.clock;
+    services.zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    std::optional<model::ScheduleConfig> existing;
+    if (const auto pending = m_host.draft().schedule) {
+        model::ScheduleConfig config;
+        config.cron = pending->cron;
+        config.intervalSeconds = pending->intervalSeconds;
+        config.enabled = pending->enabled;
+        config.prompt = pending->prompt;
+        config.anchors = pending->anchors;
+        config.runAs = pending->runAs;
+        existing = std::move(config);
+    }
+    const QPointer<ComposerScheduling> self(this);
+    return new schedules::SchedulePickerModel(
+        std::move(services), std::move(existing),
+        [self](std::optional<services::SchedulePayload> schedule) {
+            if (self)
+                self->m_host.setDraftSchedule(std::move(schedule));
+        },
+        owner);
 }
 
 void ComposerScheduling::edit(const QString& jobId, const std::vector<model::Asset>& cells) {

@@ -28,6 +28,10 @@ namespace tarvik::store {
 class DataStore;
 }
 
+namespace tarvik::jobs::schedules {
+class SchedulePickerModel;
+}
+
 namespace tarvik::jobs::composer {
 
 // What a scheduled job takes from the composer: its text, its anchors and its schedule. Also what
@@ -48,10 +52,10 @@ struct ScheduledStart {
     QString token;
 };
 
-// The composer's scheduled jobs: creating one from a send with a pending schedule, editing one
-// (found in its schedule cell, the store or the server) in the composer and saving or deleting it,
-// and turning an existing job's prompt into a new schedule. An edit takes the composer's draft and
-// gives it back when it ends. Main thread.
+// The composer's scheduled jobs: picking the schedule of a send, creating one from a send with it, editing
+// one (found in its schedule cell, the store or the server) in the composer and saving or deleting it, and
+// turning an existing job's prompt into a new schedule. An edit takes the composer's draft and gives it back
+// when it ends. Main thread.
 class ComposerScheduling : public QObject {
     Q_OBJECT
   public:
@@ -64,6 +68,7 @@ class ComposerScheduling : public QObject {
         // Sets the text, then the anchors, then the schedule.
         virtual void setDraft(ComposerDraft draft) = 0;
         virtual void setDraftText(const QString& text) = 0;
+        virtual void setDraftSchedule(std::optional<services::SchedulePayload> schedule) = 0;
         virtual void requestFocus(bool focused) = 0;
         virtual void requestSchedulePicker() = 0;
         // A scheduled creation ended; `refused` holds what it took when the server refused it.
@@ -103,6 +108,9 @@ class ComposerScheduling : public QObject {
     void deleteEdited();
     // Puts an existing job's first prompt into the composer and then asks for the schedule picker.
     void scheduleExisting(const QString& jobId);
+    // The schedule picker seeded with the composer's schedule; "Done" replaces it (none for "Now").
+    // Owned by `owner`.
+    schedules::SchedulePickerModel* makePicker(QObject* owner);
 
   private:
     QCoro::Task<void> createScheduledJob(ScheduledStart start);

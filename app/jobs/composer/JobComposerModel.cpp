@@ -1,23 +1,17 @@
 #include "JobComposerModel.h"
 
-#include "api/content/AgentCalls.h"
-#include "api/content/ProviderCalls.h"
-#include "jobs/schedules/SchedulePickerModel.h"
 #include "kit/keys/ShortcutRow.h"
 #include "model/async/Launch.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
 #include "services/upload/UploadService.h"
 #include "store/DataStore.h"
-#include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftStore.h"
 
 #include <QScopedValueRollback>
-#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
-#include <exception>
 
 namespace tarvik::jobs::composer {
 
@@ -55,6 +49,14 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
             model::launch(this, m_attachments->loadSelectedPhotos(chosen), u"photos"_s);
     });
 
+    m_agents = std::make_unique<ComposerAgents>(
+        ComposerAgents::Services{m_services.store, m_services.api, m_services.cache, m_services.defaults,
+                                 m_services.agentPickerHooks},
+        static_cast<ComposerAgents::Host&>(*this));
+    connect(m_agents.get(), &ComposerAgents::selectedChanged, this, [this] {
+        Q_EMIT agentChanged();
+        Q_EMIT changed();
+    });
     m_dictation = std::make_unique<ComposerDictation>(m_services.makeVoice ? m_services.makeVoice() : nullptr,
                                                       static_cast<ComposerDictation::Host&>(*this));
     connect(m_dictation.get(), &ComposerDictation::changed, this, &JobComposerModel::changed);
@@ -138,7 +140,7 @@ void JobComposerModel::setSceneId(const QString& sceneId) {
     if (sceneId == m_sceneId)
         return;
     m_sceneId = sceneId;
-    ++m_generation;
+    m_agents->dropLoads();
     m_mentionRoster->clear();
     Q_EMIT sceneChanged();
     Q_EMIT changed();
@@ -350,7 +352,7 @@ ComposerSnapshot JobComposerModel::snapshot() const {
 
 std::optional<QString> JobComposerModel::effectiveReasoningEffort() const {
     return rules::effectiveReasoningEffort(m_services.defaults.text(effortKey).value_or(QString()),
-                                           m_selectedAgent);
+                                           selectedAgent());
 }
 
 void JobComposerModel::appendToInput(const QString& text) {
@@ -402,8 +404,8 @@ model::WebViewMessage JobComposerModel::buildMessage(bool newJob) const {
     model::WebViewMessage message;
     message.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     message.text = inputText().trimmed();
-    if (!m_selectedAgent.isPlaceholder())
-        message.agentId = m_selectedAgent.id;
+    if (!selectedAgent().isPlaceholder())
+        message.agentId = selectedAgent().id;
     const auto ids = selectedAssetIds();
     message.assetIds.assign(ids.begin(), ids.end());
     message.files = m_attachments->fileRefs();
@@ -518,113 +520,9 @@ void JobComposerModel::sendDictated() {
 
 // --- agents -------------------------------------------------------------------------------------
 
-void JobComposerModel::setSelectedAgent(const model::Agent& agent) {
-    if (agent == m_selectedAgent)
-        return;
-    const model::Agent previous = m_selectedAgent;
-    m_selectedAgent = agent;
-    Q_EMIT agentChanged();
-    Q_EMIT changed();
-    handleAgentChange(previous, m_selectedAgent);
-}
-
-void JobComposerModel::selectAgent(const model::Agent& agent) {
-    setSelectedAgent(agent);
-}
-
-void JobComposerModel::setAgentLists(std::vector<model::Agent> agents, std::optional<QString> defaultAgentId,
-                                     std::vector<model::RecommendedAgent> recommended) {
-    m_availableAgents = std::move(agents);
-    m_defaultAgentId = std::move(defaultAgentId);
-    m_recommendedAgents = std::move(recommended);
-    selectInitialAgent();
-}
-
-void JobComposerModel::selectInitialAgent() {
-    m_programmaticAgentChange = true;
-    const auto held = scene();
-    const auto agent = rules::initialAgent(m_availableAgents, m_defaultAgentId,
-                                           m_followUp ? m_followUp->agentId : std::nullopt,
-                                           held ? held->lastAgentId : std::nullopt);
-    if (agent)
-        setSelectedAgent(*agent);
-}
-
-void JobComposerModel::handleAgentChange(const model::Agent& previous, const model::Agent& next) {
-    const bool programmatic = m_programmaticAgentChange;
-    if (programmatic) {
-        m_programmaticAgentChange = false;
-    } else if (const auto held = scene();
-               held && rules::persistsAgentChange(previous, next, held->lastAgentId)) {
-        auto* store = &m_services.store;
-        model::launch(
-            this,
-            [](store::DataStore* store, model::TKScene scene, QString agentId) -> QCoro::Task<void> {
-                try {
-                    co_await store->setLastAgent(std::move(scene), std::move(agentId));
-                } catch (const std::exception& e) {
-                    logComposerError(u"[SceneDetail] Failed to persist scene agent: "_s + describeFailure(e));
-                }
-            }(store, *held, next.id),
-            u"persist agent"_s);
-    }
+void JobComposerModel::agentChosen(const model::Agent& agent, bool byUser) {
     if (m_followUp && m_followUp->onAgentChange)
-        m_followUp->onAgentChange(next, !programmatic);
-}
-
-// --- pickers ------------------------------------------------------------------------------------
-
-agents::AgentPickerModel* JobComposerModel::makeAgentPicker(QObject* owner) {
-    agents::AgentPickerHooks hooks;
-    if (m_services.agentPickerHooks) {
-        hooks = m_services.agentPickerHooks();
-    } else {
-        hooks.settings = &m_services.defaults;
-        hooks.api = &m_services.api;
-        auto* store = &m_services.store;
-        hooks.holdsWorld = [store](const QString& world) { return store->scene(world).has_value(); };
-    }
-    const QPointer<JobComposerModel> self(this);
-    hooks.onSelect = [self](const model::Agent& agent) {
-        if (self)
-            self->selectAgent(agent);
-    };
-    hooks.onAgentsChanged = [self] {
-        if (self)
-            model::launch(self.data(), self->loadAgents(), u"agents after an edit"_s);
-    };
-    agents::AgentPickerInputs inputs{m_availableAgents, m_defaultAgentId, m_recommendedAgents, m_sceneId,
-                                     worldId()};
-    return new agents::AgentPickerModel(std::move(inputs), m_selectedAgent, std::move(hooks), owner);
-}
-
-schedules::SchedulePickerModel* JobComposerModel::makeSchedulePicker(QObject* owner) {
-    schedules::SchedulePickerServices services;
-    if (m_services.jobs)
-        services.preview = schedules::SchedulePickerServices::through(*m_services.jobs);
-    auto* auth = &m_services.auth;
-    services.token = [auth] { return auth->currentToken(); };
-    services.clock = &m_services.clock;
-    services.zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    std::optional<model::ScheduleConfig> existing;
-    if (m_pendingSchedule) {
-        model::ScheduleConfig config;
-        config.cron = m_pendingSchedule->cron;
-        config.intervalSeconds = m_pendingSchedule->intervalSeconds;
-        config.enabled = m_pendingSchedule->enabled;
-        config.prompt = m_pendingSchedule->prompt;
-        config.anchors = m_pendingSchedule->anchors;
-        config.runAs = m_pendingSchedule->runAs;
-        existing = std::move(config);
-    }
-    const QPointer<JobComposerModel> self(this);
-    return new schedules::SchedulePickerModel(
-        std::move(services), std::move(existing),
-        [self](std::optional<services::SchedulePayload> schedule) {
-            if (self)
-                self->setPendingSchedule(std::move(schedule));
-        },
-        owner);
+        m_followUp->onAgentChange(agent, byUser);
 }
 
 // --- loading ------------------------------------------------------------------------------------
@@ -635,81 +533,12 @@ void JobComposerModel::load() {
 }
 
 QCoro::Task<void> JobComposerModel::loadComposerContext() {
-    // The composer may go while a load waits (its page closed, the program quitting).
-    const QPointer<JobComposerModel> self(this);
-    ++m_generation;
-    const quint64 generation = m_generation;
     const bool stored = m_services.defaults.flag(privateRunKey(m_sceneId)).value_or(false);
     if (stored != m_isPrivateRun) {
         m_isPrivateRun = stored;
         Q_EMIT changed();
     }
-    co_await loadAgents();
-    if (!self)
-        co_return;
-    if (generation != m_generation)
-        co_return;
-    co_await loadModelCatalog();
-    if (!self)
-        co_return;
-}
-
-QCoro::Task<void> JobComposerModel::loadAgents() {
-    // The composer may go while a load waits (its page closed, the program quitting).
-    const QPointer<JobComposerModel> self(this);
-    const quint64 generation = m_generation;
-    const QString sceneId = m_sceneId;
-    auto cachedLoad = m_services.cache.loadAgents(sceneId);
-    const auto cached = co_await std::move(cachedLoad);
-    if (!self)
-        co_return;
-    if (generation != m_generation)
-        co_return;
-    if (cached)
-        setAgentLists(cached->agents, cached->defaultAgentId, cached->recommended);
-    std::optional<model::AgentsResponse> answer;
-    try {
-        auto fetch = api::fetchSceneAgents(m_services.api, sceneId);
-        answer = co_await std::move(fetch);
-        if (!self)
-            co_return;
-    } catch (const std::exception& e) {
-        if (self && generation == m_generation)
-            logComposerError(u"[SceneDetail] Failed to fetch agents: "_s + describeFailure(e));
-        co_return;
-    }
-    if (generation != m_generation)
-        co_return;
-    m_availableAgents = answer->agents;
-    m_defaultAgentId = answer->defaultAgentId;
-    m_recommendedAgents = answer->recommended.value_or(std::vector<model::RecommendedAgent>{});
-    auto save =
-        m_services.cache.saveAgents(m_availableAgents, m_defaultAgentId, m_recommendedAgents, sceneId);
-    co_await std::move(save);
-    if (!self)
-        co_return;
-    if (generation != m_generation)
-        co_return;
-    selectInitialAgent();
-}
-
-QCoro::Task<void> JobComposerModel::loadModelCatalog() {
-    // The composer may go while a load waits (its page closed, the program quitting).
-    const QPointer<JobComposerModel> self(this);
-    const quint64 generation = m_generation;
-    std::optional<QString> world = worldId();
-    try {
-        auto fetch = api::fetchModels(m_services.api, std::move(world));
-        auto answer = co_await std::move(fetch);
-        if (!self)
-            co_return;
-        if (generation != m_generation)
-            co_return;
-        m_modelCatalog = std::move(answer.models);
-    } catch (const std::exception& e) {
-        if (self && generation == m_generation)
-            logComposerError(u"[JobComposer] Failed to fetch model catalog: "_s + describeFailure(e));
-    }
+    co_await m_agents->load();
 }
 
 } // namespace tarvik::jobs::composer

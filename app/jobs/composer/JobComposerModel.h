@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AIConsentGate.h"
+#include "ComposerAgents.h"
 #include "ComposerCapture.h"
 #include "ComposerDictation.h"
 #include "ComposerHost.h"
@@ -8,9 +9,8 @@
 #include "ComposerMentionRoster.h"
 #include "ComposerRules.h"
 #include "ComposerScheduling.h"
+#include "JobComposerServices.h"
 
-#include "device/media/ScreenRecordingService.h"
-#include "device/media/VoiceTranscriptionManager.h"
 #include "jobs/agents/AgentPickerModel.h"
 #include "jobs/inputs/AnchorChips.h"
 #include "jobs/inputs/ComposerAttachmentManager.h"
@@ -20,11 +20,8 @@
 #include "jobs/schedules/SchedulePickerModel.h"
 #include "kit/toast/ToastState.h"
 #include "model/assets/Agent.h"
-#include "model/conversation/WebViewMessage.h"
 #include "model/core/Clock.h"
-#include "model/core/Settings.h"
 #include "model/workspace/Job.h"
-#include "model/workspace/SceneMember.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
 #include "services/jobs/SchedulePayload.h"
@@ -36,92 +33,27 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-namespace tarvik::api {
-class APIService;
-}
-namespace tarvik::device {
-class LocationService;
-}
 namespace tarvik::services {
-class AuthService;
-class JobsService;
 class UploadService;
-} // namespace tarvik::services
-namespace tarvik::store {
-class CacheService;
-class ComposerDraftStore;
-class DataStore;
-} // namespace tarvik::store
+}
 
 namespace tarvik::jobs::composer {
 
-// Given by a job page: the composer then hands each message to that page.
-struct ComposerFollowUp {
-    std::optional<QString> agentId;
-    // The page's job does not exist yet (its id is "new").
-    bool createsJob = false;
-    bool isStreaming = false;
-    bool isLoading = false;
-    std::function<void(const model::WebViewMessage&)> onSend;
-    std::function<void()> onStop;
-    // The new agent and whether the user chose it.
-    std::function<void(const model::Agent&, bool)> onAgentChange;
-};
-
-// A value the composer shares with its host (the scene page's anchors, say). Unset: the composer
-// keeps the value itself.
-template <class T> struct ComposerBinding {
-    std::function<T()> get;
-    std::function<void(T)> set;
-};
-
-struct JobComposerServices {
-    store::DataStore& store;
-    api::APIService& api;
-    store::CacheService& cache;
-    services::AuthService& auth;
-    store::ComposerDraftStore& drafts;
-    // The application's settings: effort, private runs, "hasCreatedFirstJob", consent.
-    model::Settings& defaults;
-    model::Clock& clock;
-    // Opens the page of a new job that starts with `firstMessage`.
-    std::function<void(const model::WebViewMessage& firstMessage)> onStartNewJob;
-    std::function<void(const QString& jobId)> onSelectJob;
-    ComposerBinding<std::vector<model::AnchorRef>> anchors;
-    ComposerBinding<QSet<QString>> selectedAssetIds;
-    // The program's consent gate; null: the composer asks through a gate of its own over `api`,
-    // `auth` and `defaults`.
-    settings::profile::AIConsent* aiConsent = nullptr;
-    // Creates scheduled jobs; null: a pending schedule is refused.
-    services::JobsService* jobs = nullptr;
-    // What the agent picker reaches of the program (the editor's client, the icons); unset: the
-    // picker keeps the effort preference in `defaults` and edits through `api`.
-    std::function<agents::AgentPickerHooks()> agentPickerHooks;
-    // Takes a picture of the screen (a null image when it cannot); unset: the primary screen.
-    std::function<QImage()> grabScreen = {};
-    // This computer's position for the location sheet; null: the sheet is not offered.
-    device::LocationService* location = nullptr;
-    // Makes the composer's own dictation (its microphone, recordings and transcription); unset:
-    // the composer offers no dictation.
-    std::function<std::unique_ptr<device::VoiceTranscriptionManager>()> makeVoice = {};
-    // Makes the composer's screen recorder; unset: no screen recording is offered.
-    std::function<std::unique_ptr<device::ScreenRecordingService>()> makeScreenRecorder = {};
-};
-
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
 // follow-up mode (hands messages to a job page). The features live apart: the derived values
-// in ComposerRules, the consent question in AIConsentGate, who can be mentioned in
-// ComposerMentionRoster, scheduled jobs in ComposerScheduling, dictation in ComposerDictation,
-// screenshots, screen recordings and annotation in ComposerCapture; this object holds the text and
-// what goes with it, and runs sending and loading. Loads belong
-// to one scene: a generation counter drops the results of a load whose scene is no longer the
-// composer's. Main thread.
-class JobComposerModel : public QObject, private ComposerScheduling::Host, private ComposerDictation::Host {
+// in ComposerRules, the consent question in AIConsentGate, the agents in ComposerAgents, who can
+// be mentioned in ComposerMentionRoster, scheduled jobs in ComposerScheduling, dictation in
+// ComposerDictation, screenshots, screen recordings and annotation in ComposerCapture. This
+// object holds the text (its text input is the one owner) and what goes with it, shares them
+// with its host page, and sends. Main thread.
+class JobComposerModel : public QObject,
+                         private ComposerAgents::Host,
+                         private ComposerScheduling::Host,
+                         private ComposerDictation::Host {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the page that hosts the composer")
@@ -232,16 +164,14 @@ class JobComposerModel : public QObject, private ComposerScheduling::Host, priva
     void setEnrichedAssets(std::vector<model::Asset> assets) { shareEnrichedAssets(std::move(assets)); }
     // The cells as the host holds them; the same list again changes nothing.
     void shareEnrichedAssets(store::SharedValue<std::vector<model::Asset>> assets);
-    const model::Agent& selectedAgent() const { return m_selectedAgent; }
-    // The user's pick in the agent picker (stored as the scene's last agent).
-    void selectAgent(const model::Agent& agent);
-    const std::vector<model::Agent>& availableAgents() const { return m_availableAgents; }
-    // Lists the agents (as a load does) and picks the initial agent among them.
+    ComposerAgents& agents() const { return *m_agents; }
+    const model::Agent& selectedAgent() const { return m_agents->selected(); }
+    void selectAgent(const model::Agent& agent) { m_agents->select(agent); }
+    const std::vector<model::Agent>& availableAgents() const { return m_agents->available(); }
     void setAgentLists(std::vector<model::Agent> agents, std::optional<QString> defaultAgentId,
-                       std::vector<model::RecommendedAgent> recommended);
-    const std::optional<QString>& defaultAgentId() const { return m_defaultAgentId; }
-    const std::vector<model::RecommendedAgent>& recommendedAgents() const { return m_recommendedAgents; }
-    const std::vector<model::ModelCatalogEntry>& modelCatalog() const { return m_modelCatalog; }
+                       std::vector<model::RecommendedAgent> recommended) {
+        m_agents->setLists(std::move(agents), std::move(defaultAgentId), std::move(recommended));
+    }
     const std::optional<services::SchedulePayload>& pendingSchedule() const { return m_pendingSchedule; }
     void setPendingSchedule(std::optional<services::SchedulePayload> schedule);
     bool isPrivateRun() const { return m_isPrivateRun; }
@@ -278,10 +208,12 @@ class JobComposerModel : public QObject, private ComposerScheduling::Host, priva
     bool showsScheduleChip() const { return rules::showsScheduleChip(snapshot()); }
     bool hasPendingSchedule() const { return m_pendingSchedule.has_value(); }
     QString scheduleSummary() const { return rules::scheduleSummary(m_pendingSchedule); }
-    bool agentSupportsImages() const { return rules::agentSupportsImages(m_selectedAgent, m_modelCatalog); }
-    QString agentIcon() const { return m_selectedAgent.icon; }
-    QString agentColor() const { return m_selectedAgent.color; }
-    QString agentName() const { return m_selectedAgent.displayName; }
+    bool agentSupportsImages() const {
+        return rules::agentSupportsImages(m_agents->selected(), m_agents->modelCatalog());
+    }
+    QString agentIcon() const { return selectedAgent().icon; }
+    QString agentColor() const { return selectedAgent().color; }
+    QString agentName() const { return selectedAgent().displayName; }
     std::optional<QString> effectiveReasoningEffort() const;
     // The scene's world among the store's root scenes.
     std::optional<model::TKScene> sceneWorld() const;
@@ -304,9 +236,13 @@ class JobComposerModel : public QObject, private ComposerScheduling::Host, priva
     // --- pickers ----------------------------------------------------------------------------------
     // The agent picker over the loaded lists: a chosen row becomes the user's agent, an edit in it
     // reloads the lists. Owned by `owner`.
-    Q_INVOKABLE tarvik::jobs::agents::AgentPickerModel* makeAgentPicker(QObject* owner);
+    Q_INVOKABLE tarvik::jobs::agents::AgentPickerModel* makeAgentPicker(QObject* owner) {
+        return m_agents->makePicker(owner);
+    }
     // The schedule picker seeded with the pending schedule; "Done" replaces it (none for "Now").
-    Q_INVOKABLE tarvik::jobs::schedules::SchedulePickerModel* makeSchedulePicker(QObject* owner);
+    Q_INVOKABLE tarvik::jobs::schedules::SchedulePickerModel* makeSchedulePicker(QObject* owner) {
+        return m_scheduling->makePicker(owner);
+    }
 
     // --- photos and places ----------------------------------------------------------------------
     // The photo sheet's choice (images and movies, the first 20 taken) becomes attachments.
@@ -382,8 +318,6 @@ class JobComposerModel : public QObject, private ComposerScheduling::Host, priva
     // the model catalogue.
     Q_INVOKABLE void load();
     QCoro::Task<void> loadComposerContext();
-    QCoro::Task<void> loadAgents();
-    QCoro::Task<void> loadModelCatalog();
 
   Q_SIGNALS:
     // The bar opens the schedule picker (after an existing job's prompt came in).
@@ -398,19 +332,25 @@ class JobComposerModel : public QObject, private ComposerScheduling::Host, priva
     void annotationChanged();
 
   private:
-    void setSelectedAgent(const model::Agent& agent);
-    void selectInitialAgent();
-    void handleAgentChange(const model::Agent& previous, const model::Agent& next);
     model::WebViewMessage buildMessage(bool newJob) const;
     std::optional<model::TKScene> scene() const;
     QString worldId() const;
     std::optional<bool> worldConsentFlag() const;
-    // What the scheduled jobs and dictation reach of the composer.
+    // What the agents, the scheduled jobs and dictation reach of the composer.
+    QString agentSceneId() const override { return m_sceneId; }
+    QString agentWorldId() const override { return worldId(); }
+    std::optional<QString> followUpAgentId() const override {
+        return m_followUp ? m_followUp->agentId : std::nullopt;
+    }
+    void agentChosen(const model::Agent& agent, bool byUser) override;
     QString draftSceneId() const override { return m_sceneId; }
     ComposerDraft draft() const override { return {inputText(), anchors(), m_pendingSchedule}; }
     void setDraft(ComposerDraft draft) override;
     QString draftText() const override { return inputText(); }
     void setDraftText(const QString& text) override { setInputText(text); }
+    void setDraftSchedule(std::optional<services::SchedulePayload> schedule) override {
+        setPendingSchedule(std::move(schedule));
+    }
     void appendDraftText(const QString& text) override { appendToInput(text); }
     void requestFocus(bool focused) override { Q_EMIT focusRequested(focused); }
     void requestSchedulePicker() override { Q_EMIT schedulePickerRequested(); }
@@ -436,6 +376,7 @@ class JobComposerModel : public QObject, private ComposerScheduling::Host, priva
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
     std::unique_ptr<inputs::MentionSuggestionsModel> m_mentions;
     std::unique_ptr<ComposerMentionRoster> m_mentionRoster;
+    std::unique_ptr<ComposerAgents> m_agents;
     std::unique_ptr<ComposerDictation> m_dictation;
     std::unique_ptr<ComposerCapture> m_capture;
     std::unique_ptr<ComposerScheduling> m_scheduling;
@@ -449,23 +390,15 @@ class JobComposerModel : public QObject, private ComposerScheduling::Host, priva
     double m_composerWidth = 0, m_controlsWidth = 0, m_leadWidth = 0;
     std::vector<model::AnchorRef> m_anchors;
     QSet<QString> m_selectedAssetIds;
-    model::Agent m_selectedAgent = model::Agent::placeholder();
-    std::vector<model::Agent> m_availableAgents;
-    std::optional<QString> m_defaultAgentId;
-    std::vector<model::RecommendedAgent> m_recommendedAgents;
-    std::vector<model::ModelCatalogEntry> m_modelCatalog;
     std::optional<services::SchedulePayload> m_pendingSchedule;
     bool m_isPrivateRun = false;
     bool m_isCreatingJob = false;
-    bool m_programmaticAgentChange = false;
     bool m_isDropTargeted = false;
     bool m_needsFullWidth = false;
     store::SharedValue<std::vector<model::Asset>> m_enrichedAssets;
     QPointer<QObject> m_hostObject;
     ComposerHost* m_host = nullptr;
     bool m_parked = false;
-    // Bumped by every scene change and load: a result of an older generation is dropped.
-    quint64 m_generation = 0;
 };
 
 } // namespace tarvik::jobs::composer
