@@ -222,6 +222,18 @@ TEST_P(Proxy, MessageAndItsEndOfFileArriveTogetherInBothDirections) {
     rt.stop(); // before the workers go
 }
 
+// Holds the only thread of `workers` until the returned promise is set: whatever reaches the
+// proxy meanwhile is then taken in one readiness.
+std::promise<void> hold(tarvikd::ExecutorPool& workers) {
+    std::promise<void> held, release;
+    asio::post(workers.next(), [&held, wait = release.get_future().share()] {
+        held.set_value();
+        wait.wait();
+    });
+    held.get_future().wait();
+    return release;
+}
+
 TEST_P(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
     // After a first exchange the proxy waits for the client's next message. The worker is held
     // while the client sends a second message and shuts down, so when it runs again one readiness
@@ -234,17 +246,64 @@ TEST_P(Proxy, EndOfFileTakenInOneReadinessWithTheLastMessage) {
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(tarvikd::test::send_all(fd, "one"));
     ASSERT_EQ(tarvikd::test::read_exactly(fd, 3), "one");
-    std::promise<void> held, release;
-    asio::post(workers.next(), [&held, wait = release.get_future().share()] {
-        held.set_value();
-        wait.wait();
-    });
-    held.get_future().wait();
+    std::promise<void> release = hold(workers);
     ASSERT_TRUE(tarvikd::test::send_all(fd, "two"));
     ::shutdown(fd, SHUT_WR);
     release.set_value();
     EXPECT_EQ(tarvikd::test::read_to_end(fd), "two");
     ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
+TEST_P(Proxy, UrgentByteInOneReadinessWithTheMessagesAroundIt) {
+    // A read stops at the urgent byte's mark and leaves what follows it queued, with nothing new to
+    // come: the rest must still be read. The urgent byte itself is not part of the stream.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    ChildServer child(take_child_socket(), ChildServer::echo);
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "one"));
+    ASSERT_EQ(tarvikd::test::read_exactly(fd, 3), "one");
+    std::promise<void> release = hold(workers);
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "before"));
+    ASSERT_EQ(::send(fd, "!", 1, MSG_OOB | MSG_NOSIGNAL), 1);
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "after"));
+    release.set_value();
+    EXPECT_EQ(tarvikd::test::read_exactly(fd, 11), "beforeafter");
+    ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
+TEST_P(Proxy, ResetInOneReadinessWithTheLastMessage) {
+    // The client's last message and its reset reach the proxy together: the message still goes on
+    // to the child, and the connection ends.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    std::promise<std::string> child_got;
+    ChildServer child(take_child_socket(), [&child_got](int fd) {
+        std::string got = tarvikd::test::read_exactly(fd, 3);
+        tarvikd::test::send_all(fd, got);
+        got += tarvikd::test::read_to_end(fd);
+        child_got.set_value(got);
+    });
+    start();
+    const int fd = tarvikd::test::connect_to(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "one"));
+    ASSERT_EQ(tarvikd::test::read_exactly(fd, 3), "one");
+    std::promise<void> release = hold(workers);
+    ASSERT_TRUE(tarvikd::test::send_all(fd, "last"));
+    const linger reset{1, 0}; // the close sends a reset
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fd);
+    release.set_value();
+    auto got = child_got.get_future();
+    ASSERT_EQ(got.wait_for(15s), std::future_status::ready);
+    EXPECT_EQ(got.get(), "onelast");
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
     rt.stop(); // before the workers go
 }
@@ -315,12 +374,7 @@ TEST_P(Proxy, ChildsLastAnswerAndItsEndOfFileTakenInOneReadiness) {
         // file is owed to it.
         ASSERT_TRUE(eventually([fd] { return connection_info(fd).info.tcpi_unacked == 0; }));
         const std::uint32_t segments_before = connection_info(fd).segments_in;
-        std::promise<void> held, release;
-        asio::post(workers.next(), [&held, wait = release.get_future().share()] {
-            held.set_value();
-            wait.wait();
-        });
-        held.get_future().wait();
+        std::promise<void> release = hold(workers);
         step.answer_now.set_value();
         step.answered.get_future().wait();
         release.set_value();
@@ -499,8 +553,8 @@ TEST_P(Proxy, ChildThatSpeaksFirstIsHeardByAClientThatSendsNothing) {
     rt.stop(); // before the workers go
 }
 
-TEST(ProxyListener, AcceptedClientsSendSmallWritesAtOnceAndReportTheirQueuedBytes) {
-    // The relay sets neither option on a client's socket: both come with it from the listener.
+TEST(ProxyListener, AcceptedClientsSendSmallWritesAtOnce) {
+    // The relay does not set the option on a client's socket: it comes with it from the listener.
     int error = 0;
     const int listener = tarvikd::bind_listener(0, error);
     ASSERT_GE(listener, 0) << error;
@@ -513,21 +567,18 @@ TEST(ProxyListener, AcceptedClientsSendSmallWritesAtOnceAndReportTheirQueuedByte
     ASSERT_EQ(::poll(&ready, 1, 5000), 1);
     const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     ASSERT_GE(accepted, 0);
-    for (const int option : {TCP_NODELAY, TCP_INQ}) {
-        int value = 0;
-        socklen_t size = sizeof value;
-        ASSERT_EQ(::getsockopt(accepted, IPPROTO_TCP, option, &value, &size), 0);
-        EXPECT_EQ(value, 1) << "option " << option;
-    }
+    int value = 0;
+    socklen_t size = sizeof value;
+    ASSERT_EQ(::getsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &value, &size), 0);
+    EXPECT_EQ(value, 1);
     ::close(accepted);
     ::close(client);
     ::close(listener);
 }
 
-TEST_P(Proxy, ClientsOfAListenerThatReportsNoQueuedBytesAreRelayed) {
-    // A listener made elsewhere, without the kernel's count of queued bytes on its sockets: each
-    // read then tries the socket again before it waits, and a message with its end of file still
-    // arrives whole, after a first exchange as at the start.
+TEST_P(Proxy, ClientsOfAListenerMadeElsewhereAreRelayed) {
+    // A listener made elsewhere, without the options the proxy's own gives its sockets: a message
+    // with its end of file still arrives whole, after a first exchange as at the start.
     tarvikd::ExecutorPool workers(1);
     rt.context.connections = &workers;
     ChildServer child(take_child_socket(), ChildServer::echo);

@@ -43,9 +43,7 @@ int bind_listener(std::uint16_t port, int& error) {
     }
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    // Accepted sockets inherit both: their receives tell the relay when they have emptied them, and
-    // their small writes go out at once.
-    report_queued_bytes(fd);
+    // Accepted sockets inherit it: their small writes go out at once.
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -241,9 +239,8 @@ void end_of_input(tcp::socket& to, Directions& directions) {
 //
 // Small reads (requests, short answers) are copied through the direction's own 8 KiB buffer: one
 // read and one write, where a splice costs two calls and a pipe. A read that leaves the socket
-// empty (the kernel says so with each read) lets the next one wait for readiness at once, with no
-// read that would only find it empty; data and end of file that arrive together are still read as
-// two (see RelaySocket.h).
+// empty lets the next one wait for readiness at once, with no read that would only find it empty;
+// data and end of file that arrive together are still read as two (see RelaySocket.h).
 //
 // A read that fills the buffer means more is waiting: the direction then moves to splice(2),
 // socket to pipe to socket inside the kernel, which for bulk saves two copies and many calls per
@@ -253,20 +250,20 @@ void end_of_input(tcp::socket& to, Directions& directions) {
 // is a small message, and copying resumes. While the direction waits for more to read its pipe is
 // empty: it goes back to the thread's spares (when they have room), so an idle connection holds
 // no pipe, and the next burst takes one again.
+//
+// `receive` starts as the caller sets it for `from` (see RelayReceiveState).
 asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState& state,
-                            const DescriptorBudget& budget, Directions& directions, bool own_thread) {
+                            const DescriptorBudget& budget, Directions& directions, bool own_thread,
+                            RelayReceiveState receive) {
     constexpr unsigned splice_flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
     std::array<char, 8192> buffer;
     std::optional<PipeLease> lease;
-    // The child's socket is made without TCP_INQ, a client's inherits it from the listener; either
-    // is asked once it shows the need (see async_relay_receive).
-    RelayReceiveState receive;
     bool splicing = false;
     bool bulk_burst = false; // a splice since the last wait for readability moved a bufferful or more
     for (;;) {
         if (!splicing) {
             boost::system::error_code ec;
-            std::size_t size = co_await async_relay_receive(from, asio::buffer(buffer), receive,
+            std::size_t size = co_await async_relay_receive(from, asio::buffer(buffer), receive, own_thread,
                                                             asio::redirect_error(asio::use_awaitable, ec));
             if (ec == asio::error::eof) {
                 end_of_input(to, directions);
@@ -274,15 +271,15 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
             }
             if (ec)
                 throw boost::system::system_error(ec);
-            // A short read that may not have emptied the socket (the kernel counts an end of file
-            // as one byte, or did not say) is followed by one more at once. The last answer of a
-            // connection and its end of file are usually both in by then: the end is known before
-            // the answer is written, which then waits in the socket (MSG_MORE) for the shutdown to
-            // carry it out with the end of file, one segment where there were two. An error is met
-            // once what was read has been written.
+            // A short read that may not have emptied the socket (its readiness reported an end of
+            // file, or it is the child's first answer) is followed by one more at once. The last
+            // answer of a connection and its end of file are usually both in by then: the end is
+            // known before the answer is written, which then waits in the socket (MSG_MORE) for the
+            // shutdown to carry it out with the end of file, one segment where there were two. An
+            // error is met once what was read has been written.
             bool ended = false;
             boost::system::error_code late;
-            if (size < buffer.size() && receive.queued != 0) {
+            if (size < buffer.size() && receive.may_hold_more) {
                 const ssize_t more =
                     receive_now(from, asio::buffer(buffer.data() + size, buffer.size() - size), receive,
                                 own_thread, late);
@@ -363,12 +360,11 @@ asio::awaitable<void> connect_socket(tcp::socket& socket, int fd, const tcp::end
         ::close(fd);
         co_return;
     }
-    socket.assign(tcp::v4(), fd, ec);
+    assign_relay_socket(socket, fd, ec); // made with SOCK_NONBLOCK, and the process's own
     if (ec) {
         ::close(fd);
         co_return;
     }
-    adopt_relay_socket(socket); // made with SOCK_NONBLOCK, and the process's own
     if (own_thread)
         nothing_to_read_yet(socket);
     if (!connect_ended(fd, ec))
@@ -437,8 +433,10 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
     try {
         SupervisorState& state = counted.state();
         Directions directions;
-        co_await (relay(client, upstream, state, budget, directions, own_thread) &&
-                  relay(upstream, client, state, budget, directions, own_thread));
+        // The child's first answer is often its last, with its end of file close behind.
+        co_await (relay(client, upstream, state, budget, directions, own_thread, RelayReceiveState{}) &&
+                  relay(upstream, client, state, budget, directions, own_thread,
+                        RelayReceiveState{.first_read_looks_again = true}));
     } catch (const boost::system::system_error&) {
         // A read or write error on either side ends the connection; nothing is reported.
     }
@@ -475,13 +473,12 @@ asio::awaitable<void> run_connection(const Context& context, Accepted accepted, 
     tcp::socket socket(co_await asio::this_coro::executor);
     const int fd = accepted.release();
     boost::system::error_code ec;
-    socket.assign(tcp::v4(), fd, ec);
+    assign_relay_socket(socket, fd, ec); // accepted with SOCK_NONBLOCK, and the process's own
     if (ec) {
         ::close(fd);
         co_return;
     }
-    adopt_relay_socket(socket); // accepted with SOCK_NONBLOCK, and the process's own
-    if (context.connections)    // a worker: its io_context runs on this thread alone
+    if (context.connections) // a worker: its io_context runs on this thread alone
         nothing_to_read_yet(socket);
     co_await proxy_connection(context, std::move(socket), std::move(config), budget, std::move(counted));
 }

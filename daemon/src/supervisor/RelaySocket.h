@@ -7,11 +7,16 @@
 // read costs a recv that only says EAGAIN; a bare wait costs an epoll_ctl instead.
 //
 // Here the reactor is told what the relay knows: the sockets are non-blocking and the process's
-// own, and, with TCP_INQ on the socket, whether a receive left the socket empty. A receive that
-// empties it marks the socket as exhausted in the reactor (as Asio itself does after a short
-// write), so the next receive goes straight to waiting for the socket's next readiness edge,
-// without a call. The kernel's count of bytes still queued counts a pending end of file as one,
-// so data and end of file that arrive together are both read.
+// own, and whether a receive left the socket empty. The relay registers its sockets itself, also
+// for the peer's end of file (EPOLLRDHUP). A short read takes everything the kernel had queued, and
+// whatever comes after it is reported as a new readiness; but an end of file, an error or urgent
+// data already reported with the readiness being handled would not be reported again. So a short
+// read whose readiness reported none of these marks the socket as exhausted in the reactor (as
+// Asio itself does after a short write), and the next receive goes straight to waiting for the
+// socket's next readiness edge, without a call; after one that did, the next receive tries first
+// and finds what is left. This needs the readiness the reactor last reported for the socket, which
+// only an io_context run by one thread can read without a race; elsewhere every receive tries the
+// socket first, as Asio's does.
 //
 // A socket the relay registers itself, with nothing read from it yet, starts out as exhausted: its
 // registration reports whatever it already holds. The connect to the child is confirmed by a
@@ -52,28 +57,21 @@
 #include <cerrno>
 #endif
 
+#include <cstdint>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <utility>
 
 namespace tarvikd {
 
-// Asks the kernel to report, with each receive, how many bytes are left queued (TCP_INQ); a
-// failure only leaves every receive trying the socket first. Sockets accepted from a listener that
-// has it inherit it.
-inline void report_queued_bytes(int fd) {
-    const int on = 1;
-    ::setsockopt(fd, SOL_TCP, TCP_INQ, &on, sizeof on);
-}
-
 // What a direction's receives have learnt of its socket, kept by the caller for the socket's life.
 struct RelayReceiveState {
-    // True while the socket may not report its queued bytes yet (see async_relay_receive).
-    bool unasked = true;
-    // The kernel's count of bytes left queued after the last receive, -1 when it did not say. An end
-    // of file that has arrived counts as one, so 1 may mean that nothing but the end is left.
-    int queued = -1;
+    // Whether the socket may hold more after the last receive (bytes, an end of file or an error);
+    // false once a receive is known to have emptied it.
+    bool may_hold_more = true;
+    // Whether the first short read is still to come and is to count as one that may not have emptied
+    // the socket, for a socket whose end of file is likely to follow its first message closely.
+    bool first_read_looks_again = false;
 };
 
 #ifdef TARVIKD_RELAY_REACTOR
@@ -153,6 +151,53 @@ struct TrySpeculativeOf {
 template struct PrivateMember<TrySpeculativeOf,
                               &asio::detail::epoll_reactor::descriptor_state::try_speculative_>;
 
+// The rest of a registered socket's state, filled in by register_relay_socket as Asio's own
+// registration does.
+using DescriptorState = asio::detail::epoll_reactor::descriptor_state;
+struct StateMutexOf {
+    using type = asio::detail::conditionally_enabled_mutex DescriptorState::*;
+    friend type member(StateMutexOf);
+};
+template struct PrivateMember<StateMutexOf, &DescriptorState::mutex_>;
+struct DescriptorOf {
+    using type = int DescriptorState::*;
+    friend type member(DescriptorOf);
+};
+template struct PrivateMember<DescriptorOf, &DescriptorState::descriptor_>;
+struct RegisteredEventsOf {
+    using type = std::uint32_t DescriptorState::*;
+    friend type member(RegisteredEventsOf);
+};
+template struct PrivateMember<RegisteredEventsOf, &DescriptorState::registered_events_>;
+struct ShutdownOf {
+    using type = bool DescriptorState::*;
+    friend type member(ShutdownOf);
+};
+template struct PrivateMember<ShutdownOf, &DescriptorState::shutdown_>;
+struct AllocateStateOf {
+    using type = DescriptorState* (asio::detail::epoll_reactor::*)();
+    friend type member(AllocateStateOf);
+};
+template struct PrivateMember<AllocateStateOf, &asio::detail::epoll_reactor::allocate_descriptor_state>;
+
+// The events of a registered socket's last readiness, as the reactor took them from epoll (all it
+// reported since the socket's state was last handled). Asio keeps them in the operation the state
+// is queued as; the reactor's thread writes them, so only that thread may read them.
+struct ReadyEventsOf {
+    using type = unsigned int asio::detail::scheduler_operation::*;
+    friend type member(ReadyEventsOf);
+};
+template struct PrivateMember<ReadyEventsOf, &asio::detail::scheduler_operation::task_result_>;
+
+inline unsigned int& ready_events(DescriptorState* state) {
+    // The operation is a private base of the state; only a C-style cast reaches it.
+    return ((asio::detail::scheduler_operation*)state)->*member(ReadyEventsOf{});
+}
+
+// Readiness that a short read may leave unconsumed with no new readiness to follow: the peer's end
+// of file, an error or hang-up, urgent data (a read stops at its mark).
+constexpr unsigned int leaves_more = EPOLLRDHUP | EPOLLPRI | EPOLLERR | EPOLLHUP;
+
 // An operation that makes one attempt each time the reactor performs it (at once when the
 // descriptor may be ready, then at each readiness): `attempt(ec, result)` returns not_done to wait
 // for the next readiness, done, or done_and_exhausted when the descriptor has nothing more for now
@@ -230,17 +275,21 @@ auto async_attempt(tcp::socket& socket, int op_type, bool own_thread, Attempt at
         token);
 }
 
-// A receive into one buffer with recvmsg(2), reading the kernel's count of bytes left queued into
-// the caller's state. While its `unasked` is true the socket has not been seen to report that count:
-// the first time such a socket is found empty, the kernel is asked to report it from then on.
+// A receive into one buffer, recording in the caller's state whether it may have left the socket
+// holding more. On an io_context run by this thread alone (`own_thread`) a short read whose
+// readiness reported nothing that a read leaves behind empties the socket: the operation then
+// reports the socket exhausted.
 template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::detail::reactor_op {
   public:
     BOOST_ASIO_DEFINE_HANDLER_PTR(ReceiveOp);
 
-    ReceiveOp(const boost::system::error_code& success, int fd, asio::mutable_buffer buffer,
-              RelayReceiveState* state, Handler& handler, const IoExecutor& io_ex)
+    ReceiveOp(const boost::system::error_code& success, int fd, DescriptorState* descriptor,
+              asio::mutable_buffer buffer, RelayReceiveState* state, bool own_thread, Handler& handler,
+              const IoExecutor& io_ex)
         : reactor_op(success, &ReceiveOp::do_perform, &ReceiveOp::do_complete)
         , fd_(fd)
+        , own_thread_(own_thread)
+        , descriptor_(descriptor)
         , buffer_(buffer)
         , state_(state)
         , handler_(std::move(handler))
@@ -248,23 +297,13 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
 
     static status do_perform(reactor_op* base) {
         auto* o = static_cast<ReceiveOp*>(base);
-        iovec part{o->buffer_.data(), o->buffer_.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
         for (;;) {
-            msghdr message{};
-            message.msg_iov = &part;
-            message.msg_iovlen = 1;
-            message.msg_control = control;
-            message.msg_controllen = sizeof control;
-            const ssize_t n = ::recvmsg(o->fd_, &message, MSG_DONTWAIT);
+            const ssize_t n = ::recv(o->fd_, o->buffer_.data(), o->buffer_.size(), MSG_DONTWAIT);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                    if (std::exchange(o->state_->unasked, false))
-                        report_queued_bytes(o->fd_);
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
                     return not_done;
-                }
                 o->ec_ = boost::system::error_code(errno, asio::error::get_system_category());
                 return done;
             }
@@ -273,18 +312,11 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
                 return done_and_exhausted;
             }
             o->bytes_transferred_ = static_cast<std::size_t>(n);
-            // Without the count (no TCP_INQ), more may be queued: the next receive tries first.
-            o->state_->queued = -1;
-            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-                if (c->cmsg_level == SOL_TCP && c->cmsg_type == TCP_CM_INQ) {
-                    o->state_->unasked = false;
-                    int queued = 1;
-                    std::memcpy(&queued, CMSG_DATA(c), sizeof queued);
-                    o->state_->queued = queued;
-                    if (queued == 0)
-                        return done_and_exhausted;
-                }
-            return done;
+            const bool first = std::exchange(o->state_->first_read_looks_again, false);
+            const bool emptied = static_cast<std::size_t>(n) < o->buffer_.size() && o->own_thread_ &&
+                                 o->descriptor_ && (ready_events(o->descriptor_) & leaves_more) == 0;
+            o->state_->may_hold_more = !emptied || first;
+            return o->state_->may_hold_more ? done : done_and_exhausted;
         }
     }
 
@@ -306,6 +338,8 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
 
   private:
     int fd_;
+    bool own_thread_;
+    DescriptorState* descriptor_;
     asio::mutable_buffer buffer_;
     RelayReceiveState* state_;
     Handler handler_;
@@ -314,29 +348,58 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
 
 } // namespace relay_detail
 
-// Tells Asio that `socket` (just assigned) was made non-blocking by its creator and is not shared
-// with another descriptor, as for a socket Asio opened itself: no ioctl before its first wait, no
-// epoll_ctl before its close (the kernel takes a closed descriptor out of epoll).
-inline void adopt_relay_socket(boost::asio::ip::tcp::socket& socket) {
-    namespace ops = boost::asio::detail::socket_ops;
-    auto& impl = relay_detail::SocketAccess::implementation(socket);
-    impl.state_ =
-        static_cast<ops::state_type>((impl.state_ | ops::internal_non_blocking) & ~ops::possible_dup);
+// Gives `fd`, a connected TCP socket of this process's own made non-blocking by its creator, to
+// `socket` (not open), registering it with the reactor as Asio's assign does, and also for the
+// peer's end of file. Asio is told what it cannot know: no ioctl before the first wait, no
+// epoll_ctl before the close (the kernel takes a closed descriptor out of epoll). On failure `ec`
+// is set and `fd` is left to the caller.
+inline void assign_relay_socket(boost::asio::ip::tcp::socket& socket, int fd, boost::system::error_code& ec) {
+    namespace asio = boost::asio;
+    namespace ops = asio::detail::socket_ops;
+    using namespace relay_detail;
+    auto& impl = SocketAccess::implementation(socket);
+    if (impl.socket_ != asio::detail::invalid_socket) {
+        ec = asio::error::already_open;
+        return;
+    }
+    auto& reactor = reactor_of(socket);
+    DescriptorState* state = (reactor.*member(AllocateStateOf{}))();
+    {
+        asio::detail::conditionally_enabled_mutex::scoped_lock lock(state->*member(StateMutexOf{}));
+        state->*member(ReactorOfState{}) = &reactor;
+        state->*member(DescriptorOf{}) = fd;
+        state->*member(ShutdownOf{}) = false;
+        for (bool& try_first : state->*member(TrySpeculativeOf{}))
+            try_first = true;
+        // The state may be one freed by an earlier socket: its readiness is not this socket's.
+        ready_events(state) = 0;
+    }
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLERR | EPOLLHUP | EPOLLPRI | EPOLLRDHUP | EPOLLET;
+    state->*member(RegisteredEventsOf{}) = event.events;
+    event.data.ptr = state;
+    if (::epoll_ctl(reactor.*member(EpollSetOf{}), EPOLL_CTL_ADD, fd, &event) != 0) {
+        ec = boost::system::error_code(errno, asio::error::get_system_category());
+        state->*member(RegisteredEventsOf{}) = 0;
+        reactor.cleanup_descriptor_data(state);
+        return;
+    }
+    impl.reactor_data_ = state;
+    impl.socket_ = fd;
+    impl.state_ = static_cast<ops::state_type>(ops::stream_oriented | ops::internal_non_blocking);
+    impl.protocol_ = asio::ip::tcp::v4();
+    ec = {};
 }
 
 // async_read_some of `socket` into `buffer`, completing with (error_code, size), and leaving in
-// `state.queued` what the kernel says is still queued. Once a receive leaves the socket empty, the
-// next waits for readiness without trying the socket first.
-//
-// `state.unasked` starts true for a socket that may not report its queued bytes yet. Such a socket
-// is asked to (TCP_INQ, one call) only when a receive first finds it empty: a connection that
-// carries one exchange and ends, whose answer and end of file come together, never needs it; one
-// that goes on has it from its second exchange.
+// `state.may_hold_more` whether the socket may still hold something. On an io_context run by this
+// thread alone (`own_thread`), once a receive leaves the socket empty, the next waits for
+// readiness without trying the socket first.
 template <typename Token>
 auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
-                         RelayReceiveState& state, Token&& token) {
+                         RelayReceiveState& state, bool own_thread, Token&& token) {
     return boost::asio::async_initiate<Token, void(boost::system::error_code, std::size_t)>(
-        [&socket, buffer, &state](auto handler) {
+        [&socket, buffer, &state, own_thread](auto handler) {
             namespace asio = boost::asio;
             using Handler = decltype(handler);
             using Op = relay_detail::ReceiveOp<Handler, asio::any_io_executor>;
@@ -345,8 +408,8 @@ auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::muta
             const bool is_continuation = boost_asio_handler_cont_helpers::is_continuation(handler);
             auto slot = asio::get_associated_cancellation_slot(handler);
             typename Op::ptr p = {asio::detail::addressof(handler), Op::ptr::allocate(handler), nullptr};
-            p.p = new (p.v)
-                Op(boost::system::error_code(), impl.socket_, buffer, &state, handler, socket.get_executor());
+            p.p = new (p.v) Op(boost::system::error_code(), impl.socket_, impl.reactor_data_, buffer, &state,
+                               own_thread, handler, socket.get_executor());
             if (slot.is_connected())
                 p.p->cancellation_key_ = &slot.template emplace<relay_detail::ReceiveCancellation>(
                     &reactor, &impl.reactor_data_, impl.socket_);
@@ -473,11 +536,13 @@ template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& li
 
 #else
 
-inline void adopt_relay_socket(boost::asio::ip::tcp::socket&) {}
+inline void assign_relay_socket(boost::asio::ip::tcp::socket& socket, int fd, boost::system::error_code& ec) {
+    socket.assign(boost::asio::ip::tcp::v4(), fd, ec);
+}
 
 template <typename Token>
 auto async_relay_receive(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
-                         RelayReceiveState&, Token&& token) {
+                         RelayReceiveState&, bool, Token&& token) {
     return socket.async_read_some(buffer, std::forward<Token>(token));
 }
 
@@ -554,19 +619,18 @@ template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& li
 #endif
 
 // One receive from `socket` at once into `buffer`: the bytes read, 0 at end of file, or -1 when
-// nothing is queued (`ec` clear) or on an error (`ec` set). A socket found empty is asked to report
-// its queued bytes where it does not yet (as by async_relay_receive), and, on an io_context run by
-// this thread alone (`own_thread`), its next receive waits for readiness without trying first.
+// nothing is queued (`ec` clear) or on an error (`ec` set). A socket found empty is marked so in
+// `state` and, on an io_context run by this thread alone (`own_thread`), its next receive waits
+// for readiness without trying first.
 inline ssize_t receive_now(boost::asio::ip::tcp::socket& socket, boost::asio::mutable_buffer buffer,
                            RelayReceiveState& state, bool own_thread, boost::system::error_code& ec) {
-    state.queued = -1;
+    state.may_hold_more = true;
     for (;;) {
         const ssize_t n = ::recv(socket.native_handle(), buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n >= 0)
             return n;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (std::exchange(state.unasked, false))
-                report_queued_bytes(socket.native_handle());
+            state.may_hold_more = false;
             if (own_thread)
                 nothing_to_read_yet(socket);
             return -1;
