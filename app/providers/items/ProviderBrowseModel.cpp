@@ -3,40 +3,26 @@
 #include "model/assets/AssetTypeRegistry.h"
 
 #include "api/APIError.h"
-#include "api/content/JobCalls.h"
-#include "api/content/SceneAssetCalls.h"
 #include "api/content/WorldAssetCalls.h"
 #include "model/async/Launch.h"
-#include "model/core/Clock.h"
 #include "providers/ProviderPages.h"
-#include "providers/SceneCells.h"
-#include "providers/browser/FileUpload.h"
 #include "providers/connections/ProviderRecord.h"
 #include "providers/items/ItemRules.h"
-#include "services/upload/UploadError.h"
 
-#include <chrono>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::providers {
 
-namespace {
-
-// How long a row shows its busy mark after a tap.
-constexpr std::chrono::milliseconds kBusyMark{500};
-
-QString describe(const std::exception_ptr& error) {
-    return api::describeError(error);
-}
-
-} // namespace
-
 ProviderBrowseModel::ProviderBrowseModel(ProviderServices services, ProviderBrowseHost host, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_host(std::move(host))
-    , m_rows(new ProviderItemListModel(this)) {
+    , m_list(this, m_services.clock)
+    , m_actions(m_services, m_host, *this) {
+    connect(&m_actions, &ProviderBrowseActions::busyChanged, this, &ProviderBrowseModel::busyChanged);
+    connect(&m_actions, &ProviderBrowseActions::alertsChanged, this, &ProviderBrowseModel::alertsChanged);
     if (m_host.sceneCells)
         connect(m_host.sceneCells, &SceneCells::changed, this, &ProviderBrowseModel::sceneCellsChanged);
     connect(&ProviderPages::instance(), &ProviderPages::providerLinked, this,
@@ -46,16 +32,6 @@ ProviderBrowseModel::ProviderBrowseModel(ProviderServices services, ProviderBrow
 }
 
 ProviderBrowseModel::~ProviderBrowseModel() = default;
-
-const std::vector<model::Asset>& ProviderBrowseModel::cells() const {
-    static const std::vector<model::Asset> none;
-    return m_host.sceneCells ? m_host.sceneCells->cells() : none;
-}
-
-void ProviderBrowseModel::logError(const QString& message, const QString& source) const {
-    if (m_services.logError)
-        m_services.logError(message, source);
-}
 
 void ProviderBrowseModel::setProvider(api::Provider provider) {
     m_host.provider = std::move(provider);
@@ -79,8 +55,7 @@ void ProviderBrowseModel::setSelectedAssetTypeId(const QString& id) {
     if (id == m_selectedAssetTypeId)
         return;
     m_selectedAssetTypeId = id;
-    m_searchText.clear();
-    m_searchResults.reset();
+    m_list.resetSearch();
     setError(std::nullopt);
     setItems({});
     std::optional<QString> parent;
@@ -114,9 +89,8 @@ void ProviderBrowseModel::setAccounts(std::vector<api::AccountOption> accounts) 
 }
 
 void ProviderBrowseModel::setSearchText(const QString& text) {
-    if (text == m_searchText)
+    if (!m_list.setSearchText(text))
         return;
-    m_searchText = text;
     rebuildRows(true);
     Q_EMIT searchChanged();
     Q_EMIT contentChanged();
@@ -137,19 +111,9 @@ void ProviderBrowseModel::setNeedsConnection(bool needs) {
 }
 
 void ProviderBrowseModel::setItems(std::vector<api::BrowsableItem> items) {
-    m_items = std::move(items);
-    foldItems();
+    m_list.setItems(std::move(items));
     rebuildRows(false);
     Q_EMIT contentChanged();
-}
-
-void ProviderBrowseModel::foldItems() {
-    m_foldedItemTexts.clear();
-    m_foldedItemTexts.reserve(m_items.size() * 2);
-    for (const auto& item : m_items) {
-        m_foldedItemTexts.push_back(rules::folded(item.name));
-        m_foldedItemTexts.push_back(item.description ? rules::folded(*item.description) : QString());
-    }
 }
 
 void ProviderBrowseModel::beginLoad() {
@@ -168,7 +132,7 @@ void ProviderBrowseModel::endLoad() {
 
 void ProviderBrowseModel::sceneCellsChanged() {
     m_addedKeys = rules::addedItemKeys(m_host.provider.id, cells());
-    m_rows->refreshMarks();
+    m_list.rows()->refreshMarks();
     Q_EMIT contentChanged();
 }
 
@@ -194,29 +158,6 @@ std::vector<QString> ProviderBrowseModel::databaseIds() const {
 
 bool ProviderBrowseModel::isAccountParent() const {
     return rules::isAccountParent(selectedAssetType(), m_accounts);
-}
-
-std::vector<const api::BrowsableItem*> ProviderBrowseModel::displayedItems() const {
-    std::vector<const api::BrowsableItem*> out;
-    if (m_searchResults) {
-        out.reserve(m_searchResults->size());
-        for (const auto& item : *m_searchResults)
-            out.push_back(&item);
-        return out;
-    }
-    out.reserve(m_items.size());
-    if (m_searchText.isEmpty()) {
-        for (const auto& item : m_items)
-            out.push_back(&item);
-        return out;
-    }
-    const QString needle = rules::folded(m_searchText);
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_foldedItemTexts[2 * i].contains(needle) ||
-            (m_items[i].description && m_foldedItemTexts[2 * i + 1].contains(needle)))
-            out.push_back(&m_items[i]);
-    }
-    return out;
 }
 
 BrowseQuery ProviderBrowseModel::currentQuery() const {
@@ -300,20 +241,12 @@ QString ProviderBrowseModel::groupIcon() const {
     return rules::parentTypeIcon(m_host.provider, selectedAssetType());
 }
 
-QString ProviderBrowseModel::groupTitleOf(const QString& key) const {
-    for (const auto& row : m_rows->rows()) {
-        if (row.groupKey == key)
-            return row.groupTitle;
-    }
-    return {};
-}
-
 bool ProviderBrowseModel::showsEmptyText() const {
-    return !isAccountList() && m_rows->rowCount() == 0 && !isLoading() && !m_needsConnection;
+    return !isAccountList() && rows()->rowCount() == 0 && !isLoading() && !m_needsConnection;
 }
 
 QString ProviderBrowseModel::emptyText() const {
-    return rules::emptyStateText(selectedAssetType(), m_searchText, m_selectedRepoId);
+    return rules::emptyStateText(selectedAssetType(), searchText(), m_selectedRepoId);
 }
 
 bool ProviderBrowseModel::showsCreateEntry() const {
@@ -372,48 +305,8 @@ QVariantMap ProviderBrowseModel::formInitialValues() const {
     return m_sheets.formInitialValues();
 }
 
-QString ProviderBrowseModel::deleteConfirmMessage() const {
-    const auto* type = selectedAssetType();
-    if (type && type->crud && type->crud->delete_ && type->crud->delete_->confirm)
-        return *type->crud->delete_->confirm;
-    return u"Are you sure you want to delete this item?"_s;
-}
-
-const api::BrowsableItem* ProviderBrowseModel::itemById(const QString& id) const {
-    for (const auto* item : displayedItems()) {
-        if (item->id == id)
-            return item;
-    }
-    return nullptr;
-}
-
 void ProviderBrowseModel::rebuildRows(bool sameItems) {
-    const auto* type = selectedAssetType();
-    m_rows->setContext({&m_host.provider, type, &m_addedKeys, &m_busyItems});
-    const auto shown = displayedItems();
-    std::vector<ProviderItemListModel::Row> rows;
-    rows.reserve(shown.size());
-    bool grouped = false;
-    if (type && type->groupByParent.value_or(false)) {
-        auto groups = rules::groupByAccount(shown);
-        if (groups.size() > 1) {
-            grouped = true;
-            rules::sortGroupsByTitle(groups);
-            for (const auto& group : groups) {
-                const QString key = group.id ? u"a:"_s + *group.id : u"-"_s;
-                for (int index : group.items)
-                    rows.push_back({shown[std::size_t(index)], key, group.title});
-            }
-        }
-    }
-    if (!grouped) {
-        for (const auto* item : shown)
-            rows.push_back({item, {}, {}});
-    }
-    // A change between flat rows and sections moves every row.
-    const bool same = sameItems && grouped == m_grouped;
-    m_grouped = grouped;
-    m_rows->setRows(std::move(rows), same);
+    m_list.rebuildRows(m_host.provider, selectedAssetType(), m_addedKeys, sameItems);
 }
 
 // --- loading ------------------------------------------------------------------------------------
@@ -470,7 +363,7 @@ QCoro::Task<void> ProviderBrowseModel::loadItems() {
     // An answer for a selection no longer shown is dropped.
     if (query == currentQuery()) {
         if (failure) {
-            setError(describe(failure));
+            setError(api::describeError(failure));
         } else {
             setItems(std::move(answer->items));
             setNeedsConnection(answer->needsConnection.value_or(false));
@@ -485,15 +378,15 @@ QCoro::Task<void> ProviderBrowseModel::loadItems() {
 
 void ProviderBrowseModel::submitSearch() {
     const auto* type = selectedAssetType();
-    if (!type || !type->hasSearch.value_or(false) || m_searchText.isEmpty())
+    if (!type || !type->hasSearch.value_or(false) || searchText().isEmpty())
         return;
     model::launch(this, runSearch(), u"provider search"_s);
 }
 
 QCoro::Task<void> ProviderBrowseModel::runSearch() {
     QPointer<ProviderBrowseModel> self(this);
-    if (m_searchText.isEmpty()) {
-        m_searchResults.reset();
+    if (searchText().isEmpty()) {
+        m_list.clearSearchResults();
         rebuildRows(false);
         co_return;
     }
@@ -514,18 +407,9 @@ QCoro::Task<void> ProviderBrowseModel::runSearch() {
         co_return;
     if (query.typeId == m_selectedAssetTypeId && query.parentId == m_selectedRepoId) {
         if (failure) {
-            setError(describe(failure));
+            setError(api::describeError(failure));
         } else {
-            // The server lists the whole type; the match is made here, on the text as it is now. An
-            // empty text (erased while the answer was on its way) matches nothing.
-            const QString needle = rules::folded(m_searchText);
-            std::vector<api::BrowsableItem> kept;
-            for (auto& item : needle.isEmpty() ? std::vector<api::BrowsableItem>() : answer->items) {
-                if (rules::folded(item.name).contains(needle) ||
-                    (item.description && rules::folded(*item.description).contains(needle)))
-                    kept.push_back(std::move(item));
-            }
-            m_searchResults = std::move(kept);
+            m_list.setSearchAnswer(std::move(answer->items));
             rebuildRows(false);
             Q_EMIT contentChanged();
         }
@@ -534,16 +418,15 @@ QCoro::Task<void> ProviderBrowseModel::runSearch() {
 }
 
 void ProviderBrowseModel::clearSearch() {
-    const bool hadResults = m_searchResults.has_value();
-    m_searchResults.reset();
-    if (m_searchText.isEmpty()) {
+    const bool hadResults = m_list.clearSearchResults();
+    if (searchText().isEmpty()) {
         if (hadResults) {
             rebuildRows(false);
             Q_EMIT contentChanged();
         }
         return;
     }
-    m_searchText.clear();
+    m_list.setSearchText({});
     rebuildRows(!hadResults);
     Q_EMIT searchChanged();
     Q_EMIT contentChanged();
@@ -569,96 +452,12 @@ void ProviderBrowseModel::chooseParent(const QString& key) {
 
 // --- rows ---------------------------------------------------------------------------------------
 
-void ProviderBrowseModel::markBusy(const QString& itemId) {
-    m_busyItems.insert(itemId);
-    m_rows->refreshItem(itemId);
-    if (!m_services.clock)
-        return;
-    QPointer<ProviderBrowseModel> self(this);
-    // Every tap has its own reset; the first to run ends the mark.
-    auto reset = [](QPointer<ProviderBrowseModel> self, model::Clock* clock,
-                    QString id) -> QCoro::Task<void> {
-        co_await clock->sleep(kBusyMark);
-        if (!self)
-            co_return;
-        self->m_busyItems.remove(id);
-        self->m_rows->refreshItem(id);
-    };
-    model::launch(this, reset(self, m_services.clock, itemId), u"row busy mark"_s);
-}
-
 void ProviderBrowseModel::tapItem(const QString& itemId) {
-    const auto* item = itemById(itemId);
+    const auto* item = m_list.itemById(itemId);
     if (!item)
         return;
-    markBusy(itemId);
-    // A second tap while the first one's cell is being made or removed would make a second cell.
-    if (m_itemsInFlight.contains(itemId))
-        return;
-    model::launch(this, toggleItem(*item), u"add or remove a provider item"_s);
-}
-
-QCoro::Task<void> ProviderBrowseModel::toggleItem(api::BrowsableItem item) {
-    QPointer<ProviderBrowseModel> self(this);
-    if (!m_services.api || !m_host.sceneCells)
-        co_return;
-    QPointer<SceneCells> sceneCells(m_host.sceneCells);
-    api::APIService& api = *m_services.api;
-    const QString scene = sceneId();
-    m_itemsInFlight.insert(item.id);
-    std::exception_ptr failure;
-    if (m_addedKeys.contains(item.id)) {
-        const auto* found = rules::cellForRemoval(cells(), item.id);
-        if (!found) {
-            setError(rules::assetNotFoundText(item.id, cells()));
-            m_itemsInFlight.remove(item.id);
-            co_return;
-        }
-        const model::Asset cell = *found;
-        try {
-            co_await api::deleteAsset(api, scene, cell.id);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        m_itemsInFlight.remove(item.id);
-        if (failure) {
-            setError(describe(failure));
-            co_return;
-        }
-        if (sceneCells)
-            sceneCells->remove(cell.id);
-        if (m_host.onAssetRemoved)
-            m_host.onAssetRemoved(cell);
-        co_return;
-    }
-    const QString type = rules::cellTypeFor(m_host.provider.id, m_selectedAssetTypeId);
-    std::optional<model::AnyCodableMap> metadata;
-    if (item.metadata) {
-        model::AnyCodableMap::Storage entries;
-        for (const auto& [key, value] : *item.metadata)
-            entries.emplace_back(key, model::AnyCodable(value));
-        metadata = model::AnyCodableMap(std::move(entries));
-    }
-    std::optional<model::Asset> created;
-    try {
-        created = co_await api::createAsset(api, scene, item.name, type, item.id, item.accountId,
-                                            std::move(metadata));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_itemsInFlight.remove(item.id);
-    if (failure) {
-        setError(describe(failure));
-        co_return;
-    }
-    if (sceneCells)
-        sceneCells->append(*created);
-    if (m_host.onAssetAdded)
-        m_host.onAssetAdded(*created);
+    m_list.markBusy(itemId);
+    m_actions.toggleCell(*item);
 }
 
 // --- create, connect, edit, delete --------------------------------------------------------------
@@ -701,7 +500,10 @@ void ProviderBrowseModel::startCreate() {
     }
     case rules::CreateRoute::instantCreate:
         Q_EMIT sheetsChanged();
-        model::launch(this, createItemInstantly(*type), u"instant create"_s);
+        model::launch(this,
+                      m_actions.createItemInstantly(*type, m_sheets.formAccountOverride(),
+                                                    m_sheets.formParentOverride()),
+                      u"instant create"_s);
         break;
     case rules::CreateRoute::formSheet:
         m_sheets.resetFormMode();
@@ -734,7 +536,7 @@ void ProviderBrowseModel::startConnection() {
 }
 
 void ProviderBrowseModel::editRow(const QString& itemId) {
-    const auto* item = itemById(itemId);
+    const auto* item = m_list.itemById(itemId);
     if (!item)
         return;
     if (isAccountList())
@@ -757,7 +559,7 @@ QCoro::Task<void> ProviderBrowseModel::editAccount(api::BrowsableItem item) {
         assets = co_await api::fetchOrgAssets(*m_services.api, worldId(), m_host.provider.id + u"/account"_s);
     } catch (...) {
         if (self)
-            setError(describe(std::current_exception()));
+            setError(api::describeError(std::current_exception()));
         co_return;
     }
     if (!self)
@@ -812,180 +614,15 @@ QCoro::Task<void> ProviderBrowseModel::editItem(api::BrowsableItem item) {
 }
 
 void ProviderBrowseModel::deleteRow(const QString& itemId) {
-    const auto* item = itemById(itemId);
-    if (!item)
-        return;
-    const auto* type = selectedAssetType();
-    if (type && type->crud && type->crud->delete_ && type->crud->delete_->confirm) {
-        m_deleteConfirm = *item;
-        Q_EMIT alertsChanged();
-        return;
-    }
-    model::launch(this, deleteItem(*item), u"delete provider item"_s);
+    if (const auto* item = m_list.itemById(itemId))
+        m_actions.deleteRow(*item);
 }
 
-void ProviderBrowseModel::confirmDelete() {
-    if (!m_deleteConfirm)
-        return;
-    api::BrowsableItem item = std::move(*m_deleteConfirm);
-    m_deleteConfirm.reset();
-    Q_EMIT alertsChanged();
-    model::launch(this, deleteItem(std::move(item)), u"delete provider item"_s);
-}
-
-void ProviderBrowseModel::cancelDelete() {
-    if (!m_deleteConfirm)
-        return;
-    m_deleteConfirm.reset();
-    Q_EMIT alertsChanged();
-}
-
-QCoro::Task<void> ProviderBrowseModel::deleteItem(api::BrowsableItem item) {
-    QPointer<ProviderBrowseModel> self(this);
-    if (rules::isProtected(item)) {
-        setError(u"This item cannot be deleted."_s);
-        co_return;
-    }
-    if (!m_services.api)
-        co_return;
-    const QByteArray body = deleteBody({worldId(), m_selectedAssetTypeId, item.id, item.accountId,
-                                        item.parentId ? item.parentId : m_selectedRepoId});
-    try {
-        co_await sendProviderCRUD(*m_services.api, m_host.provider.id, body);
-    } catch (...) {
-        if (self)
-            setError(describe(std::current_exception()));
-        co_return;
-    }
-    if (self)
-        co_await loadItems();
-}
-
-QCoro::Task<void> ProviderBrowseModel::createItemInstantly(api::ProviderAssetType type) {
-    QPointer<ProviderBrowseModel> self(this);
-    if (!m_services.api)
-        co_return;
-    QSet<QString> existing;
-    for (const auto& cell : cells())
-        existing.insert(cell.id);
-    ++m_creatingInstantly;
-    Q_EMIT busyChanged();
-    setError(std::nullopt);
-    const QByteArray body = createBody({worldId(), sceneId(), type.id, m_sheets.formAccountOverride(),
-                                        m_sheets.formParentOverride(), rules::defaultCreateFields(type)});
-    std::exception_ptr failure;
-    try {
-        co_await sendProviderCRUD(*m_services.api, m_host.provider.id, body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        setError(describe(failure));
-    } else {
-        setNeedsConnection(false);
-        co_await refreshAfterCreate(existing);
-        if (!self)
-            co_return;
-    }
-    --m_creatingInstantly;
-    Q_EMIT busyChanged();
-}
-
-QCoro::Task<void> ProviderBrowseModel::reloadSceneAssets() {
-    QPointer<ProviderBrowseModel> self(this);
-    if (!m_services.api || !m_host.sceneCells)
-        co_return;
-    QPointer<SceneCells> sceneCells(m_host.sceneCells);
-    try {
-        auto answer = co_await api::fetchSceneAssets(*m_services.api, sceneId(), false, false);
-        if (sceneCells)
-            sceneCells->setCells(std::move(answer.assets));
-    } catch (...) {
-        if (self)
-            logError(u"Failed to reload scene assets: "_s + describe(std::current_exception()),
-                     u"ProviderBrowseView"_s);
-    }
-}
-
-QCoro::Task<void> ProviderBrowseModel::refreshAfterCreate(QSet<QString> existingIds) {
-    QPointer<ProviderBrowseModel> self(this);
-    co_await reloadSceneAssets();
-    if (!self)
-        co_return;
-    co_await loadItems();
-    if (!self)
-        co_return;
-    const std::vector<model::Asset> now = cells();
-    for (const auto& cell : now) {
-        if (!existingIds.contains(cell.id) && m_host.onAssetAdded)
-            m_host.onAssetAdded(cell);
-    }
-}
-
-// --- files --------------------------------------------------------------------------------------
+// --- sheets -------------------------------------------------------------------------------------
 
 void ProviderBrowseModel::setShowFileImporter(bool shown) {
     setShown(Sheet::fileImporter, shown);
 }
-
-void ProviderBrowseModel::fileChosen(const QUrl& file) {
-    const QString path = file.toLocalFile();
-    if (path.isEmpty())
-        return;
-    model::launch(this, uploadFile(path), u"file upload"_s);
-}
-
-void ProviderBrowseModel::fileImportFailed(const QString& description) {
-    m_uploadError = description;
-    Q_EMIT alertsChanged();
-}
-
-QCoro::Task<void> ProviderBrowseModel::uploadFile(QString path) {
-    QPointer<ProviderBrowseModel> self(this);
-    ++m_uploading;
-    Q_EMIT busyChanged();
-    const auto* type = selectedAssetType();
-    const QString cellType = type ? m_host.provider.id + u'/' + type->id : u"tarvik/file"_s;
-    std::exception_ptr failure;
-    std::optional<model::Asset> cell;
-    try {
-        if (!m_services.api || !m_services.upload)
-            throw services::UploadError::invalidResponse();
-        cell = co_await uploadFileCell(*m_services.api, *m_services.upload, path, sceneId(), cellType);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        const QString text = describe(failure);
-        m_uploadError = text;
-        Q_EMIT alertsChanged();
-        logError(u"File upload failed: "_s + text, u"AssetBrowserView"_s);
-    } else {
-        if (m_host.onAssetAdded)
-            m_host.onAssetAdded(*cell);
-        co_await reloadSceneAssets();
-        if (!self)
-            co_return;
-        co_await loadItems();
-        if (!self)
-            co_return;
-    }
-    --m_uploading;
-    Q_EMIT busyChanged();
-}
-
-void ProviderBrowseModel::dismissUploadError() {
-    if (!m_uploadError)
-        return;
-    m_uploadError.reset();
-    Q_EMIT alertsChanged();
-}
-
-// --- sheets -------------------------------------------------------------------------------------
 
 void ProviderBrowseModel::setShowConnectionSheet(bool shown) {
     setShown(Sheet::connection, shown);
@@ -1020,10 +657,7 @@ QCoro::Task<void> ProviderBrowseModel::finishConnection(bool reloadProviders) {
 
 void ProviderBrowseModel::formSucceeded() {
     setNeedsConnection(false);
-    QSet<QString> existing;
-    for (const auto& cell : cells())
-        existing.insert(cell.id);
-    model::launch(this, refreshAfterCreate(existing), u"after a form"_s);
+    model::launch(this, m_actions.refreshAfterCreate(m_actions.cellIds()), u"after a form"_s);
 }
 
 void ProviderBrowseModel::formClosed() {

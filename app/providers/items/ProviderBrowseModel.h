@@ -1,41 +1,24 @@
 #pragma once
 
 #include "api/wire/ProviderRecords.h"
-#include "model/assets/Asset.h"
-#include "model/workspace/TKScene.h"
 #include "providers/ProviderServices.h"
+#include "providers/items/ProviderBrowseActions.h"
+#include "providers/items/ProviderBrowseHost.h"
+#include "providers/items/ProviderBrowseItems.h"
 #include "providers/items/ProviderBrowseSheets.h"
-#include "providers/items/ProviderItemListModel.h"
 #include "providers/items/ProviderRequests.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
 namespace tarvik::providers {
-
-class SceneCells;
-
-// What the add-to-scene sheet gives the page of one provider.
-struct ProviderBrowseHost {
-    model::TKScene scene;
-    api::Provider provider;
-    std::vector<api::Provider> providers;
-    SceneCells* sceneCells = nullptr; // the sheet's list of the scene's cells, read and written here
-    std::function<void(const model::Asset&)> onAssetAdded;
-    std::function<void(const model::Asset&)> onAssetRemoved;
-    // Reloads the sheet's providers; awaited after a connection.
-    std::function<QCoro::Task<void>()> onProvidersReload;
-};
 
 // The page of one provider in the add-to-scene sheet: the items of one of its asset types, with
 // search, a choice of parent (an account or a parent cell), sections by account, rows that add an
@@ -44,7 +27,7 @@ struct ProviderBrowseHost {
 //
 // Loads and searches carry the selection they were made for; an answer for a selection no longer
 // shown is dropped. A tap on an item whose cell is being made or removed is ignored.
-class ProviderBrowseModel final : public QObject {
+class ProviderBrowseModel final : public QObject, private ProviderBrowseActions::Page {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the add-to-scene sheet")
@@ -141,21 +124,23 @@ class ProviderBrowseModel final : public QObject {
     QString sceneId() const { return m_host.scene.id; }
 
     // --- state ----------------------------------------------------------------------------------
-    const QString& selectedAssetTypeId() const { return m_selectedAssetTypeId; }
+    const QString& selectedAssetTypeId() const override { return m_selectedAssetTypeId; }
     void setSelectedAssetTypeId(const QString& id);
-    const std::optional<QString>& selectedRepoId() const { return m_selectedRepoId; }
+    const std::optional<QString>& selectedRepoId() const override { return m_selectedRepoId; }
     void setSelectedRepoId(const std::optional<QString>& id);
-    const QString& searchText() const { return m_searchText; }
+    const QString& searchText() const { return m_list.searchText(); }
     void setSearchText(const QString& text);
     bool isLoading() const { return m_loadsInFlight > 0; }
     QString error() const { return m_error.value_or(QString()); }
     const std::optional<QString>& errorText() const { return m_error; }
     bool needsConnection() const { return m_needsConnection; }
-    const std::vector<api::BrowsableItem>& items() const { return m_items; }
-    const std::optional<std::vector<api::BrowsableItem>>& searchResults() const { return m_searchResults; }
+    const std::vector<api::BrowsableItem>& items() const { return m_list.items(); }
+    const std::optional<std::vector<api::BrowsableItem>>& searchResults() const {
+        return m_list.searchResults();
+    }
     const std::vector<api::AccountOption>& availableAccounts() const { return m_accounts; }
-    bool isCreatingInstantly() const { return m_creatingInstantly > 0; }
-    bool isUploadingFile() const { return m_uploading > 0; }
+    bool isCreatingInstantly() const { return m_actions.isCreatingInstantly(); }
+    bool isUploadingFile() const { return m_actions.isUploadingFile(); }
     bool createBusy() const { return isCreatingInstantly() || isUploadingFile(); }
     const std::optional<QString>& formAssetTypeIdOverride() const { return m_sheets.formTypeOverride(); }
     const std::optional<QString>& formAccountIdOverride() const { return m_sheets.formAccountOverride(); }
@@ -163,18 +148,20 @@ class ProviderBrowseModel final : public QObject {
     const FormMode& formMode() const { return m_sheets.formMode(); }
     const std::optional<QString>& oauthProvider() const { return m_sheets.oauthProvider(); }
     const std::optional<QString>& oauthService() const { return m_sheets.oauthService(); }
-    const std::optional<api::BrowsableItem>& deleteConfirmItem() const { return m_deleteConfirm; }
+    const std::optional<api::BrowsableItem>& deleteConfirmItem() const {
+        return m_actions.deleteConfirmItem();
+    }
 
     // --- derived --------------------------------------------------------------------------------
-    const api::ProviderAssetType* selectedAssetType() const;
+    const api::ProviderAssetType* selectedAssetType() const override;
     const api::ProviderAssetType* formAssetType() const;
     std::vector<const model::Asset*> parentCells() const;
     std::vector<QString> databaseIds() const;
     bool isAccountParent() const;
-    const QSet<QString>& addedItemKeys() const { return m_addedKeys; }
+    const QSet<QString>& addedItemKeys() const override { return m_addedKeys; }
     // The items the list shows: the server search's result while there is one, else the items
     // that hold the search text in their name or description.
-    std::vector<const api::BrowsableItem*> displayedItems() const;
+    std::vector<const api::BrowsableItem*> displayedItems() const { return m_list.displayedItems(); }
     // The browse the page makes for its selection now.
     BrowseQuery currentQuery() const;
 
@@ -186,11 +173,11 @@ class ProviderBrowseModel final : public QObject {
     QVariantList parentChips() const;
     QString searchPlaceholder() const;
     bool isAccountList() const { return m_selectedAssetTypeId == u"account"; }
-    ProviderItemListModel* rows() const { return m_rows; }
-    bool grouped() const { return m_grouped; }
+    ProviderItemListModel* rows() const { return m_list.rows(); }
+    bool grouped() const { return m_list.grouped(); }
     QString groupIcon() const;
     // The title of the section with this key.
-    Q_INVOKABLE QString groupTitleOf(const QString& key) const;
+    Q_INVOKABLE QString groupTitleOf(const QString& key) const { return m_list.groupTitleOf(key); }
     bool showsEmptyText() const;
     QString emptyText() const;
     bool showsCreateEntry() const;
@@ -224,10 +211,10 @@ class ProviderBrowseModel final : public QObject {
     QVariantMap formInitialValues() const;
     QString formAccountId() const { return m_sheets.formAccountOverride().value_or(QString()); }
     QString formParentId() const { return m_sheets.formParentOverride().value_or(QString()); }
-    bool showingDeleteConfirm() const { return m_deleteConfirm.has_value(); }
-    QString deleteConfirmMessage() const;
-    QString uploadErrorText() const { return m_uploadError.value_or(QString()); }
-    bool showingUploadError() const { return m_uploadError.has_value(); }
+    bool showingDeleteConfirm() const { return m_actions.deleteConfirmItem().has_value(); }
+    QString deleteConfirmMessage() const { return m_actions.deleteConfirmMessage(); }
+    QString uploadErrorText() const { return m_actions.uploadError().value_or(QString()); }
+    bool showingUploadError() const { return m_actions.uploadError().has_value(); }
 
     // --- actions --------------------------------------------------------------------------------
     // The listed items, as a load writes them.
@@ -236,7 +223,7 @@ class ProviderBrowseModel final : public QObject {
     // The page came on screen: the first type is chosen when none is, and the items load.
     Q_INVOKABLE void appear();
     QCoro::Task<void> appearTask();
-    QCoro::Task<void> loadItems();
+    QCoro::Task<void> loadItems() override;
     Q_INVOKABLE void submitSearch();
     QCoro::Task<void> runSearch();
     Q_INVOKABLE void clearSearch();
@@ -244,24 +231,20 @@ class ProviderBrowseModel final : public QObject {
     Q_INVOKABLE void chooseParent(const QString& key);
     // A tap on a row: adds the item as a cell, or removes its cell.
     Q_INVOKABLE void tapItem(const QString& itemId);
-    QCoro::Task<void> toggleItem(api::BrowsableItem item);
     Q_INVOKABLE void startCreate();
     Q_INVOKABLE void startConnection();
     Q_INVOKABLE void editRow(const QString& itemId);
     QCoro::Task<void> editAccount(api::BrowsableItem item);
     QCoro::Task<void> editItem(api::BrowsableItem item);
     Q_INVOKABLE void deleteRow(const QString& itemId);
-    Q_INVOKABLE void confirmDelete();
-    Q_INVOKABLE void cancelDelete();
-    QCoro::Task<void> deleteItem(api::BrowsableItem item);
-    QCoro::Task<void> createItemInstantly(api::ProviderAssetType type);
-    QCoro::Task<void> reloadSceneAssets();
-    QCoro::Task<void> refreshAfterCreate(QSet<QString> existingIds);
+    Q_INVOKABLE void confirmDelete() { m_actions.confirmDelete(); }
+    Q_INVOKABLE void cancelDelete() { m_actions.cancelDelete(); }
+    QCoro::Task<void> deleteItem(api::BrowsableItem item) { return m_actions.deleteItem(std::move(item)); }
+    QCoro::Task<void> reloadSceneAssets() { return m_actions.reloadSceneAssets(); }
     // The file picker chose a file, or failed.
-    Q_INVOKABLE void fileChosen(const QUrl& file);
-    Q_INVOKABLE void fileImportFailed(const QString& description);
-    QCoro::Task<void> uploadFile(QString path);
-    Q_INVOKABLE void dismissUploadError();
+    Q_INVOKABLE void fileChosen(const QUrl& file) { m_actions.fileChosen(file); }
+    Q_INVOKABLE void fileImportFailed(const QString& description) { m_actions.fileImportFailed(description); }
+    Q_INVOKABLE void dismissUploadError() { m_actions.dismissUploadError(); }
     // The sheets' outcomes.
     Q_INVOKABLE void connectionSucceeded(bool reloadProviders);
     QCoro::Task<void> finishConnection(bool reloadProviders);
@@ -287,47 +270,32 @@ class ProviderBrowseModel final : public QObject {
     void alertsChanged();
 
   private:
-    void setError(std::optional<QString> error);
-    void setNeedsConnection(bool needs);
+    void setError(std::optional<QString> error) override;
+    void setNeedsConnection(bool needs) override;
     void setAccounts(std::vector<api::AccountOption> accounts);
     void beginLoad();
     void endLoad();
     void sceneCellsChanged();
     void rebuildRows(bool sameItems);
-    void foldItems();
-    void markBusy(const QString& itemId);
     void setFormParentOverrides();
     using Sheet = ProviderBrowseSheets::Sheet;
     void openSheet(Sheet sheet);
     void setShown(Sheet sheet, bool shown);
-    void logError(const QString& message, const QString& source) const;
-    const api::BrowsableItem* itemById(const QString& id) const;
-    const std::vector<model::Asset>& cells() const;
+    const std::vector<model::Asset>& cells() const { return m_host.cells(); }
 
     ProviderServices m_services;
     ProviderBrowseHost m_host;
-    ProviderItemListModel* m_rows;
+    ProviderBrowseItems m_list;
+    ProviderBrowseActions m_actions;
 
     QString m_selectedAssetTypeId;
-    QString m_searchText;
     std::optional<QString> m_error;
-    std::vector<api::BrowsableItem> m_items;
-    std::vector<QString> m_foldedItemTexts; // name and description of each item, folded
-    std::optional<std::vector<api::BrowsableItem>> m_searchResults;
     int m_loadsInFlight = 0;
     std::optional<QString> m_selectedRepoId;
     bool m_needsConnection = false;
-    int m_uploading = 0;
-    std::optional<QString> m_uploadError;
-    int m_creatingInstantly = 0;
     ProviderBrowseSheets m_sheets;
-    std::optional<api::BrowsableItem> m_deleteConfirm;
     std::vector<api::AccountOption> m_accounts;
-
     QSet<QString> m_addedKeys;
-    QSet<QString> m_busyItems;     // rows showing the busy mark after a tap
-    QSet<QString> m_itemsInFlight; // items whose cell is being made or removed
-    bool m_grouped = false;
 };
 
 } // namespace tarvik::providers
