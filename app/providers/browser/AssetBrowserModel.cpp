@@ -7,11 +7,11 @@
 #include "api/content/SceneAssetCalls.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
+#include "providers/FileUpload.h"
 #include "providers/ProviderPages.h"
 #include "providers/SceneCells.h"
 #include "providers/browser/CatalogueRules.h"
 #include "providers/browser/CatalogueTileModel.h"
-#include "providers/browser/FileUpload.h"
 #include "providers/items/ProviderBrowseModel.h"
 #include "services/upload/UploadError.h"
 

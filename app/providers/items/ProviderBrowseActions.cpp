@@ -4,7 +4,7 @@
 #include "api/content/JobCalls.h"
 #include "api/content/SceneAssetCalls.h"
 #include "model/async/Launch.h"
-#include "providers/browser/FileUpload.h"
+#include "providers/FileUpload.h"
 #include "providers/items/ItemRules.h"
 #include "providers/items/ProviderBrowseHost.h"
 #include "providers/items/ProviderRequests.h"

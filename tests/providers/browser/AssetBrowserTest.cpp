@@ -3,12 +3,12 @@
 #include "support/ProviderStage.h"
 
 #include "model/async/Launch.h"
+#include "providers/FileUpload.h"
 #include "providers/ProviderPages.h"
 #include "providers/SceneCells.h"
 #include "providers/browser/AssetBrowserModel.h"
 #include "providers/browser/CatalogueRules.h"
 #include "providers/browser/CatalogueTileModel.h"
-#include "providers/browser/FileUpload.h"
 #include "providers/items/ProviderBrowseModel.h"
 
 #include <QAbstractItemModelTester>

@@ -1,4 +1,4 @@
-#include "providers/browser/FileUpload.h"
+#include "providers/FileUpload.h"
 
 #include "api/APIService.h"
 #include "api/content/SceneAssetCalls.h"
