@@ -10,7 +10,6 @@
 #include "kit/sheet/CloseThenRun.h"
 #include "widgets/renderer/AssetRendering.h"
 #include "widgets/renderer/WidgetAsset.h"
-#include "widgets/table/TableViewModel.h"
 
 #include <QTimer>
 
@@ -29,56 +28,6 @@ template <class T> bool assign(T& field, const T& value) {
         return false;
     field = value;
     return true;
-}
-
-// A schedule's id is its cell's external id.
-std::optional<QString> scheduleId(const Asset& asset) {
-    return asset.externalId;
-}
-
-// Paused exactly when the cell's fields hold "enabled" as the Boolean false.
-bool schedulePaused(const Asset& asset) {
-    if (!asset.fields)
-        return false;
-    const model::AnyCodable* value = asset.fields->find(QStringLiteral("enabled"));
-    if (!value)
-        return false;
-    const std::optional<bool> enabled = value->boolValue();
-    return enabled && !*enabled;
-}
-
-const model::ListWidgetItem* listItem(const Asset& asset, const QString& itemId) {
-    if (!asset.widgetData)
-        return nullptr;
-    const model::ListWidgetData* list = asset.widgetData->as<model::ListWidgetData>();
-    if (!list)
-        if (const auto* fallback = asset.widgetData->as<model::WidgetDataFallback>())
-            list = fallback->wrapped->as<model::ListWidgetData>();
-    if (!list)
-        return nullptr;
-    for (const model::ListWidgetItem& item : list->items)
-        if (item.id() == itemId)
-            return &item;
-    return nullptr;
-}
-
-// The item a tap on a row hands over: a list's item, or a table's row (found by its row id) made
-// into one.
-std::optional<model::ListWidgetItem> tappedItem(const Asset& asset, const QString& itemId) {
-    if (const model::ListWidgetItem* item = listItem(asset, itemId))
-        return *item;
-    if (!asset.widgetData)
-        return std::nullopt;
-    const model::TableWidgetData* table = asset.widgetData->as<model::TableWidgetData>();
-    if (!table)
-        if (const auto* fallback = asset.widgetData->as<model::WidgetDataFallback>())
-            table = fallback->wrapped->as<model::TableWidgetData>();
-    if (!table || !table->rowIds)
-        return std::nullopt;
-    for (size_t row = 0; row < table->rowIds->size() && row < table->rows.size(); ++row)
-        if ((*table->rowIds)[row] == itemId)
-            return tarvik::widgets::TableViewModel::rowListItem(*table, static_cast<int>(row));
-    return std::nullopt;
 }
 
 } // namespace
@@ -244,13 +193,13 @@ void AssetGridSectionModel::refreshAnnotationLabels() {
 }
 
 void AssetGridSectionModel::setActions(WidgetActions actions) {
-    m_actions = std::move(actions);
+    m_cellActions.setCallbacks(std::move(actions));
     m_menus.rebuild(); // other callbacks: other entries
     Q_EMIT actionsChanged();
 }
 
 void AssetGridSectionModel::setLayerMover(LayerMover mover) {
-    m_layerMover = std::move(mover);
+    m_cellActions.setLayerMover(std::move(mover));
     m_menus.rebuild();
     Q_EMIT actionsChanged();
 }
@@ -345,7 +294,7 @@ void AssetGridSectionModel::setWorldFlags(const QVariant& flags) {
 QVariantList AssetGridSectionModel::schedules() const {
     QVariantList out;
     for (const Asset& a : m_schedules) {
-        const auto id = scheduleId(a);
+        const auto id = scheduleIdOf(a);
         out.append(QVariantMap{{QStringLiteral("asset"), QVariant::fromValue(widgets::WidgetAsset(a))},
                                {QStringLiteral("scheduleId"), id ? QVariant(*id) : QVariant()},
                                {QStringLiteral("paused"), schedulePaused(a)},
@@ -377,33 +326,6 @@ void AssetGridSectionModel::updateSkeletonState(bool oldShows, int oldColumns) {
         Q_EMIT showsSkeletonChanged();
     if (skeletonColumns() != oldColumns)
         Q_EMIT skeletonColumnsChanged();
-}
-
-QVariantMap AssetGridSectionModel::availableActions() const {
-    const WidgetActions& a = m_actions;
-    return {
-        {QStringLiteral("onAddAsset"), bool(a.onAddAsset)},
-        {QStringLiteral("onRemoveAsset"), bool(a.onRemoveAsset)},
-        {QStringLiteral("onDeleteAsset"), bool(a.onDeleteAsset)},
-        {QStringLiteral("onReconnect"), bool(a.onReconnect)},
-        {QStringLiteral("onAnnotate"), bool(a.onAnnotate)},
-        {QStringLiteral("onAnnotateItem"), bool(a.onAnnotateItem)},
-        {QStringLiteral("onAnnotateAnchor"), bool(a.onAnnotateAnchor)},
-        {QStringLiteral("onUpdateViewConfig"), bool(a.onUpdateViewConfig)},
-        {QStringLiteral("onBatchReorder"), bool(a.onBatchReorder)},
-        {QStringLiteral("onEditAsset"), bool(a.onEditAsset)},
-        {QStringLiteral("onEnterSelectMode"), bool(a.onEnterSelectMode)},
-        {QStringLiteral("onAddWidgetView"), bool(a.onAddWidgetView)},
-        {QStringLiteral("onAddItemAsAsset"), bool(a.onAddItemAsAsset)},
-        {QStringLiteral("onItemAction"), bool(a.onItemAction)},
-        {QStringLiteral("onQuickAddTodo"), bool(a.onQuickAddTodo)},
-        {QStringLiteral("onTransferAsset"), bool(a.onTransferAsset)},
-        {QStringLiteral("onTransferAssetElsewhere"), bool(a.onTransferAssetElsewhere)},
-        {QStringLiteral("onSelectJobId"), bool(a.onSelectJobId)},
-        {QStringLiteral("onViewAllJobs"), bool(a.onViewAllJobs)},
-        {QStringLiteral("onScheduleJobId"), bool(a.onScheduleJobId)},
-        {QStringLiteral("layerMove"), bool(m_layerMover)},
-    };
 }
 
 void AssetGridSectionModel::setViewport(double gridWidth, double gridMinY, double viewportHeight) {
@@ -464,8 +386,7 @@ void AssetGridSectionModel::tapTile(const QString& id) {
     if (!asset)
         return;
     if (m_isSelectMode) {
-        if (m_actions.onAnnotate)
-            m_actions.onAnnotate(*asset);
+        m_cellActions.annotate(id);
         return;
     }
     openWidgetDetail(id);
@@ -480,8 +401,7 @@ void AssetGridSectionModel::handleTileTap(const QString& id) {
     if (m_isSelectMode) {
         if (webKind || webType)
             return; // anchors report their own taps
-        if (m_actions.onAnnotate)
-            m_actions.onAnnotate(*asset);
+        m_cellActions.annotate(id);
         return;
     }
     if (asset->type && *asset->type == u"tarvik/todolist")
@@ -549,54 +469,22 @@ QVariant AssetGridSectionModel::sheetContext(Sheet sheet) const {
 // Moving tiles ---------------------------------------------------------------------------------
 
 void AssetGridSectionModel::commitOrder(const QStringList& order) {
-    if (m_actions.onBatchReorder)
-        m_actions.onBatchReorder(reorderEntries(order, m_assets));
+    if (const auto& reorder = m_cellActions.callbacks().onBatchReorder)
+        reorder(reorderEntries(order, m_assets));
 }
 
 bool AssetGridSectionModel::canMoveToEdge() const {
-    return bool(m_actions.onBatchReorder) && m_grid.rowCount() >= 2;
+    // Moving to an edge needs a second cell to move past.
+    return bool(m_cellActions.callbacks().onBatchReorder) && m_grid.rowCount() >= 2;
 }
 
 // Menu entries ---------------------------------------------------------------------------------
 
-void AssetGridSectionModel::sendViewConfig(const QString& id, const model::AssetViewConfig& config) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onUpdateViewConfig)
-        m_actions.onUpdateViewConfig(*asset, config);
-}
-
 void AssetGridSectionModel::setSize(const QString& id, int cols, int rows) {
-    const Asset* asset = assetById(id);
-    if (!asset)
+    if (!assetById(id))
         return;
-    const auto config = withSize(*asset, cols, rows);
     m_reorder.cancelDrag();
-    sendViewConfig(id, config);
-}
-
-void AssetGridSectionModel::setHideTitle(const QString& id, bool hidden) {
-    if (const Asset* asset = assetById(id))
-        sendViewConfig(id, withHideTitle(*asset, hidden));
-}
-
-void AssetGridSectionModel::setInteractive(const QString& id, bool on) {
-    if (const Asset* asset = assetById(id))
-        sendViewConfig(id, withInteractive(*asset, on));
-}
-
-void AssetGridSectionModel::updateViewConfig(const QString& id, const QVariantMap& viewConfig) {
-    sendViewConfig(id, widgets::viewConfigFromMap(viewConfig));
-}
-
-QVariantMap AssetGridSectionModel::currentSize(const QString& id) const {
-    const Asset* asset = assetById(id);
-    qint64 cols = 1;
-    qint64 rows = 1;
-    if (asset && asset->viewConfig) {
-        cols = std::max<qint64>(asset->viewConfig->widgetSize, 1);
-        rows = std::max<qint64>(asset->viewConfig->widgetRows, 1);
-    }
-    return {{QStringLiteral("cols"), cols}, {QStringLiteral("rows"), rows}};
+    m_cellActions.setSize(id, cols, rows);
 }
 
 void AssetGridSectionModel::openLinkedScene(const QString& id) {
@@ -616,175 +504,11 @@ void AssetGridSectionModel::openLinkedSceneTile(const QString& id) {
     Q_EMIT openSceneRequested(target, inWorld);
 }
 
-bool AssetGridSectionModel::canTransfer() const {
-    return m_actions.onTransferAsset && (!m_transferTargets.isEmpty() || m_actions.onTransferAssetElsewhere);
-}
-
-void AssetGridSectionModel::transfer(const QString& id, const QString& targetSceneId, bool copy) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onTransferAsset)
-        m_actions.onTransferAsset(*asset, targetSceneId,
-                                  copy ? api::AssetTransferMode::copy : api::AssetTransferMode::move);
-}
-
-void AssetGridSectionModel::transferElsewhere(const QString& id, bool copy) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onTransferAssetElsewhere)
-        m_actions.onTransferAssetElsewhere(*asset, copy ? api::AssetTransferMode::copy
-                                                        : api::AssetTransferMode::move);
-}
-
-void AssetGridSectionModel::remove(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onRemoveAsset)
-        m_actions.onRemoveAsset(*asset);
-}
-
-void AssetGridSectionModel::deleteAsset(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onDeleteAsset)
-        m_actions.onDeleteAsset(*asset);
-}
-
 void AssetGridSectionModel::closeThenRun(cells::CellAction action, const QString& id) {
     cells::closeSheetThenRun(this, action, id, [this] { closeWidgetDetail(); },
                              {[this](const QString& cell) { deleteAsset(cell); },
                               [this](const QString& cell) { remove(cell); },
                               [this](const QString& cell) { editAsset(cell); }});
-}
-
-void AssetGridSectionModel::editAsset(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onEditAsset)
-        m_actions.onEditAsset(*asset);
-}
-
-QVariantMap AssetGridSectionModel::menuFacts(const QString& id) const {
-    const Asset* asset = assetById(id);
-    if (!asset)
-        return {};
-    // Notes, to-do lists and files live only here, so their menu deletes them for good; any other
-    // cell is only taken off this scene (its source stays).
-    static const QStringList deletedForGood{u"tarvik/note"_s, u"tarvik/todolist"_s, u"tarvik/file"_s};
-    QString destructive;
-    if (asset->type && deletedForGood.contains(*asset->type) && m_actions.onDeleteAsset)
-        destructive = u"delete"_s;
-    else if (m_actions.onRemoveAsset)
-        destructive = u"remove"_s;
-    QString select;
-    if (!m_isSelectMode && m_actions.onEnterSelectMode)
-        select = u"select"_s;
-    else if (m_isSelectMode && m_actions.onAnnotate)
-        select = annotationLabel(*asset, m_anchors) ? u"deselect"_s : u"select"_s;
-    QVariantList views;
-    if (m_actions.onAddWidgetView)
-        for (const model::AssetTypeView& view : viewsOf(*asset))
-            views.append(QVariantMap{{u"id"_s, view.id}, {u"name"_s, view.name}, {u"icon"_s, view.icon}});
-    return {{u"destructive"_s, destructive}, {u"select"_s, select}, {u"views"_s, views}};
-}
-
-void AssetGridSectionModel::selectFromMenu(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (!asset)
-        return;
-    if (!m_isSelectMode) {
-        if (m_actions.onEnterSelectMode)
-            m_actions.onEnterSelectMode(*asset);
-    } else if (m_actions.onAnnotate) {
-        m_actions.onAnnotate(*asset);
-    }
-}
-
-void AssetGridSectionModel::addWidgetView(const QString& id, const QString& viewId) {
-    const Asset* asset = assetById(id);
-    if (!asset || !m_actions.onAddWidgetView)
-        return;
-    for (const model::AssetTypeView& view : viewsOf(*asset))
-        if (view.id == viewId) {
-            m_actions.onAddWidgetView(*asset, view);
-            return;
-        }
-}
-
-std::vector<model::AssetTypeView> AssetGridSectionModel::viewsOf(const Asset& asset) const {
-    if (asset.availableViews && !asset.availableViews->empty())
-        return *asset.availableViews;
-    return typeViews(asset);
-}
-
-void AssetGridSectionModel::addItemAsAsset(const QString& id, const QString& itemId) {
-    const Asset* asset = assetById(id);
-    if (!asset || !m_actions.onAddItemAsAsset)
-        return;
-    if (const model::ListWidgetItem* item = listItem(*asset, itemId))
-        m_actions.onAddItemAsAsset(*asset, item->title(), item->externalId(), item->url());
-}
-
-void AssetGridSectionModel::reconnect(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onReconnect)
-        m_actions.onReconnect(*asset);
-}
-
-void AssetGridSectionModel::annotate(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && m_actions.onAnnotate)
-        m_actions.onAnnotate(*asset);
-}
-
-void AssetGridSectionModel::annotateItem(const QString& id, const QString& itemId) {
-    const Asset* asset = assetById(id);
-    if (!asset || !m_isSelectMode || !m_actions.onAnnotateItem)
-        return;
-    if (const auto item = tappedItem(*asset, itemId))
-        m_actions.onAnnotateItem(asset->id, *item);
-}
-
-void AssetGridSectionModel::annotateAnchor(const QString& id, const QString& anchor, const QString& label) {
-    const Asset* asset = assetById(id);
-    if (!asset || !m_isSelectMode)
-        return;
-    if (anchor.isEmpty()) {
-        if (m_actions.onAnnotate)
-            m_actions.onAnnotate(*asset);
-    } else if (m_actions.onAnnotateAnchor) {
-        m_actions.onAnnotateAnchor(asset->id, anchor, label.isNull() ? std::nullopt : std::optional(label));
-    }
-}
-
-void AssetGridSectionModel::itemAction(const QString& id, const QString& itemId, const QString& actionId) {
-    const Asset* asset = assetById(id);
-    if (!asset || !m_actions.onItemAction)
-        return;
-    const model::ListWidgetItem* item = listItem(*asset, itemId);
-    if (!item || !item->actions)
-        return;
-    for (const model::ListWidgetItemAction& action : *item->actions)
-        if (action.id == actionId) {
-            m_actions.onItemAction(*asset, *item, action);
-            return;
-        }
-}
-
-bool AssetGridSectionModel::quickAddTodo(const QString& id, const QString& text, QObject* state) {
-    const Asset* asset = assetById(id);
-    if (!asset || !m_actions.onQuickAddTodo)
-        return false;
-    QPointer<QObject> row(state);
-    m_actions.onQuickAddTodo(*asset, text, [row](std::optional<QString> error) {
-        if (!row)
-            return; // the row went away meanwhile
-        if (error)
-            QMetaObject::invokeMethod(row, "fail", Q_ARG(QString, *error));
-        else
-            QMetaObject::invokeMethod(row, "succeed");
-    });
-    return true;
-}
-
-void AssetGridSectionModel::addAsset() {
-    if (m_actions.onAddAsset)
-        m_actions.onAddAsset();
 }
 
 void AssetGridSectionModel::requestNewLayer(const QString& id) {
@@ -799,15 +523,6 @@ void AssetGridSectionModel::clearPendingNewLayer() {
         return;
     m_pendingNewLayerAssetId.reset();
     Q_EMIT pendingNewLayerAssetChanged();
-}
-
-void AssetGridSectionModel::moveToLayer(const QString& id, const QVariant& layer) {
-    const Asset* asset = assetById(id);
-    if (!asset || !m_layerMover)
-        return;
-    const std::optional<QString> value =
-        layer.isValid() && !layer.isNull() ? std::optional(layer.toString()) : std::nullopt;
-    m_layerMover(*asset, m_sceneId, value);
 }
 
 QVariantList AssetGridSectionModel::webSelectedAnchors(const QString& id) const {
@@ -829,34 +544,8 @@ std::optional<QString> AssetGridSectionModel::annotationLabelOf(const Asset& ass
 
 QStringList AssetGridSectionModel::offeredEntries() const {
     QStringList offered{u"share"_s}; // the section presents the share sheet
-    const struct {
-        bool offered;
-        const char16_t* name;
-    } callbacks[] = {
-        {bool(m_actions.onEditAsset), u"editAsset"},
-        {bool(m_actions.onDeleteAsset), u"deleteAsset"},
-        {bool(m_actions.onRemoveAsset), u"removeAsset"},
-        {bool(m_actions.onEnterSelectMode), u"enterSelectMode"},
-        {bool(m_actions.onAnnotate), u"annotate"},
-        {bool(m_actions.onAddWidgetView), u"addWidgetView"},
-        {bool(m_actions.onUpdateViewConfig), u"setSize"},
-        {bool(m_actions.onUpdateViewConfig), u"setHideTitle"},
-        {bool(m_actions.onUpdateViewConfig), u"setInteractive"},
-        // Moving to an edge needs a second cell to move past.
-        {canMoveToEdge(), u"moveToEdge"},
-        {bool(m_actions.onTransferAsset), u"transferAsset"},
-        {bool(m_actions.onTransferAssetElsewhere), u"transferAssetElsewhere"},
-        {bool(m_layerMover), u"setAssetLayer"},
-        {bool(m_layerMover), u"newLayer"},
-    };
-    for (const auto& c : callbacks)
-        if (c.offered)
-            offered << QString::fromUtf16(c.name);
+    offered += m_cellActions.offeredEntries(canMoveToEdge());
     return offered;
-}
-
-std::vector<model::AssetTypeView> AssetGridSectionModel::typeViews(const Asset& asset) const {
-    return m_viewSource ? m_viewSource(asset) : std::vector<model::AssetTypeView>{};
 }
 
 bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& actionText,
@@ -938,49 +627,8 @@ bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& ac
     return true;
 }
 
-// Schedules and jobs ---------------------------------------------------------------------------
-
-void AssetGridSectionModel::tapSchedule(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && scheduleId(*asset) && m_actions.onTapSchedule)
-        m_actions.onTapSchedule(m_sceneId, *scheduleId(*asset));
-}
-
 QString AssetGridSectionModel::nextRunText(double nextRunAt, double now) const {
     return grid::nextRunText(model::TKDate::fromUnix(nextRunAt), model::TKDate::fromUnix(now));
-}
-
-void AssetGridSectionModel::viewScheduleRuns(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && scheduleId(*asset) && m_actions.onViewScheduleRuns)
-        m_actions.onViewScheduleRuns(m_sceneId, *scheduleId(*asset));
-}
-
-void AssetGridSectionModel::toggleSchedulePause(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && scheduleId(*asset) && m_actions.onToggleSchedulePause)
-        m_actions.onToggleSchedulePause(*scheduleId(*asset), schedulePaused(*asset));
-}
-
-void AssetGridSectionModel::deleteSchedule(const QString& id) {
-    const Asset* asset = assetById(id);
-    if (asset && scheduleId(*asset) && m_actions.onDeleteSchedule)
-        m_actions.onDeleteSchedule(*scheduleId(*asset));
-}
-
-void AssetGridSectionModel::selectJob(const QString& jobId) {
-    if (m_actions.onSelectJobId)
-        m_actions.onSelectJobId(jobId);
-}
-
-void AssetGridSectionModel::viewAllJobs() {
-    if (m_actions.onViewAllJobs)
-        m_actions.onViewAllJobs();
-}
-
-void AssetGridSectionModel::scheduleJob(const QString& jobId) {
-    if (m_actions.onScheduleJobId)
-        m_actions.onScheduleJobId(jobId);
 }
 
 } // namespace tarvik::scene::grid

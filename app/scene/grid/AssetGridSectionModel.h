@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridMembership.h"
+#include "SectionActions.h"
 #include "SectionMenus.h"
 #include "SectionReorder.h"
 #include "SectionSheets.h"
@@ -116,16 +117,15 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     void setActions(WidgetActions actions);
     // Moves a cell to a layer (absent: out of any layer); set by the page. Without one the
     // layer entries are not offered.
-    using LayerMover =
-        std::function<void(const model::Asset&, const QString& sceneId, const std::optional<QString>& layer)>;
+    using LayerMover = SectionActions::LayerMover;
     void setLayerMover(LayerMover mover);
     // The world a scene belongs to, when the store holds that scene; set by the page.
     using WorldResolver = std::function<std::optional<QString>(const QString& sceneId)>;
     void setWorldResolver(WorldResolver resolver);
     // The further views the type of a cell offers (the asset type catalogue's), for the cells that
     // bring none of their own.
-    using ViewSource = std::function<std::vector<model::AssetTypeView>(const model::Asset&)>;
-    void setViewSource(ViewSource source) { m_viewSource = std::move(source); }
+    using ViewSource = SectionActions::ViewSource;
+    void setViewSource(ViewSource source) { m_cellActions.setViewSource(std::move(source)); }
     QObject* focusTarget() const { return m_focusTarget; }
     void setFocusTarget(QObject* target) {
         if (m_focusTarget == target)
@@ -182,7 +182,7 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     int gridCount() const { return m_grid.rowCount(); }
     bool showsSkeleton() const;
     int skeletonColumns() const;
-    QVariantMap availableActions() const;
+    QVariantMap availableActions() const { return m_cellActions.available(); }
     const std::optional<QString>& draggedAssetId() const { return m_reorder.dragged(); }
     QString draggedAssetIdText() const { return m_reorder.dragged().value_or(QString()); }
     bool hasLocalOrder() const { return m_reorder.localOrder().has_value(); }
@@ -233,18 +233,22 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     // Runs the release of a local order now (the menu schedules it 0.1 s after a move to an edge).
     Q_INVOKABLE void releaseLocalOrder() { m_reorder.releaseLocalOrder(); }
     Q_INVOKABLE void setSize(const QString& id, int cols, int rows);
-    Q_INVOKABLE void setHideTitle(const QString& id, bool hidden);
-    Q_INVOKABLE void setInteractive(const QString& id, bool on);
+    Q_INVOKABLE void setHideTitle(const QString& id, bool hidden) { m_cellActions.setHideTitle(id, hidden); }
+    Q_INVOKABLE void setInteractive(const QString& id, bool on) { m_cellActions.setInteractive(id, on); }
     // "Open Scene" of the menu: like the tile's tap, in the world that holds the section's scene.
     Q_INVOKABLE void openLinkedScene(const QString& id);
     // A click on a linked scene's tile: in the world of the section's scene when the store holds it.
     Q_INVOKABLE void openLinkedSceneTile(const QString& id);
-    Q_INVOKABLE void transfer(const QString& id, const QString& targetSceneId, bool copy);
-    Q_INVOKABLE void transferElsewhere(const QString& id, bool copy);
-    Q_INVOKABLE bool canTransfer() const;
-    Q_INVOKABLE void remove(const QString& id);
-    Q_INVOKABLE void deleteAsset(const QString& id);
-    Q_INVOKABLE void editAsset(const QString& id);
+    Q_INVOKABLE void transfer(const QString& id, const QString& targetSceneId, bool copy) {
+        m_cellActions.transfer(id, targetSceneId, copy);
+    }
+    Q_INVOKABLE void transferElsewhere(const QString& id, bool copy) {
+        m_cellActions.transferElsewhere(id, copy);
+    }
+    Q_INVOKABLE bool canTransfer() const { return m_cellActions.canTransfer(!m_transferTargets.isEmpty()); }
+    Q_INVOKABLE void remove(const QString& id) { m_cellActions.remove(id); }
+    Q_INVOKABLE void deleteAsset(const QString& id) { m_cellActions.deleteAsset(id); }
+    Q_INVOKABLE void editAsset(const QString& id) { m_cellActions.editAsset(id); }
     // An entry of the cell's sheet that closes it and then acts: Delete, Remove or Edit. The section
     // runs both, so the action is not lost with the sheet.
     Q_INVOKABLE void closeThenRun(tarvik::cells::CellAction action, const QString& id);
@@ -252,28 +256,46 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     // to-do list or a file, for good), "remove" (from this scene) or "", select: "select",
     // "deselect" or "" (the selection entry), views: [{id, name, icon}] (further views of the
     // cell's data, when the page builds them)}.
-    Q_INVOKABLE QVariantMap menuFacts(const QString& id) const;
+    Q_INVOKABLE QVariantMap menuFacts(const QString& id) const { return m_cellActions.menuFacts(id); }
     // The selection entry: outside select mode it starts select mode from the cell; in select mode
     // it marks or unmarks the cell.
-    Q_INVOKABLE void selectFromMenu(const QString& id);
-    Q_INVOKABLE void addWidgetView(const QString& id, const QString& viewId);
+    Q_INVOKABLE void selectFromMenu(const QString& id) { m_cellActions.selectFromMenu(id); }
+    Q_INVOKABLE void addWidgetView(const QString& id, const QString& viewId) {
+        m_cellActions.addWidgetView(id, viewId);
+    }
     // A list item of the cell as a cell of its own.
-    Q_INVOKABLE void addItemAsAsset(const QString& id, const QString& itemId);
+    Q_INVOKABLE void addItemAsAsset(const QString& id, const QString& itemId) {
+        m_cellActions.addItemAsAsset(id, itemId);
+    }
     // The views offered for a cell: its own, else its type's.
-    std::vector<model::AssetTypeView> viewsOf(const model::Asset& asset) const;
-    Q_INVOKABLE void reconnect(const QString& id);
-    Q_INVOKABLE void annotate(const QString& id);
-    Q_INVOKABLE void annotateItem(const QString& id, const QString& itemId);
-    Q_INVOKABLE void annotateAnchor(const QString& id, const QString& anchor, const QString& label);
-    Q_INVOKABLE void itemAction(const QString& id, const QString& itemId, const QString& actionId);
+    std::vector<model::AssetTypeView> viewsOf(const model::Asset& asset) const {
+        return m_cellActions.viewsOf(asset);
+    }
+    Q_INVOKABLE void reconnect(const QString& id) { m_cellActions.reconnect(id); }
+    Q_INVOKABLE void annotate(const QString& id) { m_cellActions.annotate(id); }
+    Q_INVOKABLE void annotateItem(const QString& id, const QString& itemId) {
+        m_cellActions.annotateItem(id, itemId);
+    }
+    Q_INVOKABLE void annotateAnchor(const QString& id, const QString& anchor, const QString& label) {
+        m_cellActions.annotateAnchor(id, anchor, label);
+    }
+    Q_INVOKABLE void itemAction(const QString& id, const QString& itemId, const QString& actionId) {
+        m_cellActions.itemAction(id, itemId, actionId);
+    }
     // A list's quick-add row: hands the text to the host and reports the save's outcome on `state`
     // (a QuickAddState: succeed() or fail(message)). False when no host saves it.
-    Q_INVOKABLE bool quickAddTodo(const QString& id, const QString& text, QObject* state);
-    Q_INVOKABLE void updateViewConfig(const QString& id, const QVariantMap& viewConfig);
-    Q_INVOKABLE void addAsset();
+    Q_INVOKABLE bool quickAddTodo(const QString& id, const QString& text, QObject* state) {
+        return m_cellActions.quickAddTodo(id, text, state);
+    }
+    Q_INVOKABLE void updateViewConfig(const QString& id, const QVariantMap& viewConfig) {
+        m_cellActions.updateViewConfig(id, viewConfig);
+    }
+    Q_INVOKABLE void addAsset() { m_cellActions.addAsset(); }
     Q_INVOKABLE void requestNewLayer(const QString& id);
     Q_INVOKABLE void clearPendingNewLayer();
-    Q_INVOKABLE void moveToLayer(const QString& id, const QVariant& layer);
+    Q_INVOKABLE void moveToLayer(const QString& id, const QVariant& layer) {
+        m_cellActions.moveToLayer(id, layer);
+    }
     // The scene's layer destinations and layers for a cell's layer entries, from the page.
     void setLayerChoices(cells::AssetLayerChoices choices);
     const cells::AssetLayerChoices& layerChoices() const { return m_menus.layerChoices(); }
@@ -285,22 +307,22 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     // share link, translation: CellSheets.runMenuEntry).
     Q_INVOKABLE bool chooseMenuEntry(const QString& id, const QString& action, const QVariant& value);
     // The current size preset of a cell's menu: {cols, rows}.
-    Q_INVOKABLE QVariantMap currentSize(const QString& id) const;
+    Q_INVOKABLE QVariantMap currentSize(const QString& id) const { return m_cellActions.currentSize(id); }
     // Select mode: anchors on a web cell shown as selected ([{anchor, label}]).
     Q_INVOKABLE QVariantList webSelectedAnchors(const QString& id) const;
 
     // Schedules (by the schedule cell's id).
-    Q_INVOKABLE void tapSchedule(const QString& id);
+    Q_INVOKABLE void tapSchedule(const QString& id) { m_cellActions.tapSchedule(id); }
     // A schedule tile's time text for a next run and a reference time, both Unix seconds.
     Q_INVOKABLE QString nextRunText(double nextRunAt, double now) const;
-    Q_INVOKABLE void viewScheduleRuns(const QString& id);
-    Q_INVOKABLE void toggleSchedulePause(const QString& id);
-    Q_INVOKABLE void deleteSchedule(const QString& id);
+    Q_INVOKABLE void viewScheduleRuns(const QString& id) { m_cellActions.viewScheduleRuns(id); }
+    Q_INVOKABLE void toggleSchedulePause(const QString& id) { m_cellActions.toggleSchedulePause(id); }
+    Q_INVOKABLE void deleteSchedule(const QString& id) { m_cellActions.deleteSchedule(id); }
 
     // Jobs strips.
-    Q_INVOKABLE void selectJob(const QString& jobId);
-    Q_INVOKABLE void viewAllJobs();
-    Q_INVOKABLE void scheduleJob(const QString& jobId);
+    Q_INVOKABLE void selectJob(const QString& jobId) { m_cellActions.selectJob(jobId); }
+    Q_INVOKABLE void viewAllJobs() { m_cellActions.viewAllJobs(); }
+    Q_INVOKABLE void scheduleJob(const QString& jobId) { m_cellActions.scheduleJob(jobId); }
 
     // Tile frames in window coordinates, recorded while hovered (always for interactive pages).
     Q_INVOKABLE void recordFrame(const QString& id, double x, double y, double width, double height) {
@@ -350,10 +372,15 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     void regroupStrips();
     // The grid in its order; with `changed`, the rows of the other cells are known to be equal.
     void applyGridOrder(const QSet<QString>* changed = nullptr);
-    void sendViewConfig(const QString& id, const model::AssetViewConfig& config);
     void refreshAnnotationLabels();
     void updateSkeletonState(bool oldShows, int oldColumns);
     QVariant sheetContext(Sheet sheet) const;
+
+    // SectionCells
+    const model::Asset* cellOf(const QString& id) const override { return assetById(id); }
+    bool selecting() const override { return m_isSelectMode; }
+    std::optional<QString> annotationLabelOf(const model::Asset& asset) const override;
+    QString sectionScene() const override { return m_sceneId; }
 
     // SectionReorder::Host
     void applyOrder() override { applyGridOrder(); }
@@ -361,21 +388,18 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     void commitOrder(const QStringList& order) override;
 
     // SectionMenus::Host
-    const model::Asset* menuCell(const QString& id) const override { return assetById(id); }
-    bool selecting() const override { return m_isSelectMode; }
-    std::optional<QString> annotationLabelOf(const model::Asset& asset) const override;
     QStringList offeredEntries() const override;
-    std::vector<model::AssetTypeView> typeViews(const model::Asset& asset) const override;
+    std::vector<model::AssetTypeView> typeViews(const model::Asset& asset) const override {
+        return m_cellActions.typeViews(asset);
+    }
 
     std::vector<SharedAsset> m_assets;
     std::vector<model::Asset> m_schedules;
     std::vector<model::Asset> m_runners;
     QStringList m_assetIds;
     std::vector<model::AnchorRef> m_anchors;
-    WidgetActions m_actions;
-    LayerMover m_layerMover;
+    SectionActions m_cellActions{*this};
     WorldResolver m_worldResolver;
-    ViewSource m_viewSource;
     QPointer<QObject> m_focusTarget;
     double m_sheetTrailingInset = 0;
 

@@ -99,7 +99,7 @@ void SectionMenus::update(cells::StableMenu& menu, const Asset& asset) {
 }
 
 cells::StableMenu* SectionMenus::menu(const QString& id) {
-    const Asset* asset = m_host.menuCell(id);
+    const Asset* asset = m_host.cellOf(id);
     if (!asset)
         return nullptr;
     auto& menu = m_menus[id];
@@ -111,7 +111,7 @@ cells::StableMenu* SectionMenus::menu(const QString& id) {
 
 void SectionMenus::refresh() {
     for (auto it = m_menus.begin(); it != m_menus.end();) {
-        const Asset* asset = m_host.menuCell(it->first);
+        const Asset* asset = m_host.cellOf(it->first);
         if (!asset) {
             it->second.release()->deleteLater(); // an open menu may still hold it (the section owns it)
             it = m_menus.erase(it);

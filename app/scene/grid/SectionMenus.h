@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SectionCells.h"
 #include "cells/menu/StableMenu.h"
 #include "model/assets/Asset.h"
 
@@ -24,14 +25,8 @@ class WidgetGridModel;
 class SectionMenus {
   public:
     // What the menus need of their section.
-    class Host {
+    class Host : public SectionCells {
       public:
-        // The section's cell of that id, or null.
-        virtual const model::Asset* menuCell(const QString& id) const = 0;
-        // Whether the section is in select mode.
-        virtual bool selecting() const = 0;
-        // In select mode, the label the cell is marked with (none: not marked).
-        virtual std::optional<QString> annotationLabelOf(const model::Asset& asset) const = 0;
         // The entries the section presents and the page's callbacks run ("share", "editAsset", ...).
         virtual QStringList offeredEntries() const = 0;
         // The further views the type of the cell offers.
