@@ -1,6 +1,4 @@
-// The grid's actions of the scene page: each changes the page at once and hands the server call
-// to a task tied to the page; a task made for one scene leaves another scene's page alone.
-#include "scene/page/ScenePageModel.h"
+#include "scene/page/ScenePageActions.h"
 
 #include "scene/page/ScenePageRules.h"
 
@@ -10,16 +8,14 @@
 #include "api/content/ProviderItemCalls.h"
 #include "api/content/SceneAssetCalls.h"
 #include "api/content/WorldAssetCalls.h"
-#include "kit/sheet/CloseThenRun.h"
+#include "kit/toast/ToastState.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/Log.h"
-#include "providers/connections/ProviderRecord.h"
 #include "services/auth/AuthService.h"
 #include "services/jobs/JobsService.h"
 #include "store/DataStore.h"
 #include "widgets/renderer/AssetRendering.h"
-#include "widgets/renderer/WidgetAsset.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -39,97 +35,86 @@ void logFailure(const QString& message, const std::exception& error) {
 
 } // namespace
 
-// --- anchors ------------------------------------------------------------------------------------
+ScenePageActions::ScenePageActions(const ScenePageServices& services, kit::ToastState& toast, Page& page)
+    : m_services(services)
+    , m_toast(toast)
+    , m_page(page) {}
 
-void ScenePageModel::annotateAsset(const model::Asset& cell) {
-    auto anchors = m_anchors;
-    rules::toggleAssetAnchor(anchors, cell.id);
-    setAnchors(std::move(anchors));
+std::optional<model::Asset> ScenePageActions::cellById(const QString& id) const {
+    const auto& cells = m_page.cells();
+    auto found = std::find_if(cells.begin(), cells.end(), [&](const model::Asset& a) { return a.id == id; });
+    if (found == cells.end())
+        return std::nullopt;
+    return *found;
 }
 
-void ScenePageModel::annotateItem(const QString& assetId, const model::ListWidgetItem& item) {
+void ScenePageActions::showToast(const QString& message, kit::ToastState::Style style) {
+    m_toast.show(message, style);
+}
+
+// --- anchors ------------------------------------------------------------------------------------
+
+void ScenePageActions::annotateAsset(const model::Asset& cell) {
+    auto anchors = m_page.anchors();
+    rules::toggleAssetAnchor(anchors, cell.id);
+    m_page.setAnchors(std::move(anchors));
+}
+
+void ScenePageActions::annotateItem(const QString& assetId, const model::ListWidgetItem& item) {
     if (!item.externalId())
         return;
     annotateAnchor(assetId, rules::itemAnchor(*item.externalId()), item.targetAssetId());
 }
 
-void ScenePageModel::annotateAnchor(const QString& assetId, const QString& anchor,
-                                    const std::optional<QString>& target) {
-    auto anchors = m_anchors;
+void ScenePageActions::annotateAnchor(const QString& assetId, const QString& anchor,
+                                      const std::optional<QString>& target) {
+    auto anchors = m_page.anchors();
     rules::toggleItemAnchor(anchors, assetId, anchor, target);
-    setAnchors(std::move(anchors));
+    m_page.setAnchors(std::move(anchors));
 }
 
-void ScenePageModel::enterSelectModeForAsset(const model::Asset& cell) {
+void ScenePageActions::enterSelectModeForAsset(const model::Asset& cell) {
     const model::Asset held = cell; // select mode gives the sections new inputs
-    setSelectMode(true);
+    m_page.setSelectMode(true);
     annotateAsset(held);
 }
 
-bool ScenePageModel::isAnchored(const QString& assetId) const {
-    return std::any_of(m_anchors.begin(), m_anchors.end(),
+bool ScenePageActions::isAnchored(const QString& assetId) const {
+    return std::any_of(m_page.anchors().begin(), m_page.anchors().end(),
                        [&](const model::AnchorRef& a) { return a.assetId == assetId && !a.anchor; });
 }
 
-void ScenePageModel::annotate(const QString& assetId) {
+void ScenePageActions::annotate(const QString& assetId) {
     if (const auto cell = cellById(assetId))
         annotateAsset(*cell);
 }
 
-void ScenePageModel::enterSelectMode(const QString& assetId) {
+void ScenePageActions::enterSelectMode(const QString& assetId) {
     if (const auto cell = cellById(assetId))
         enterSelectModeForAsset(*cell);
 }
 
-void ScenePageModel::deleteAsset(const QString& assetId) {
+void ScenePageActions::deleteAsset(const QString& assetId) {
     if (const auto cell = cellById(assetId))
         requestDeleteAsset(*cell);
 }
 
-void ScenePageModel::removeAsset(const QString& assetId) {
+void ScenePageActions::removeAsset(const QString& assetId) {
     if (const auto cell = cellById(assetId))
         removeAssetFromScene(*cell);
 }
 
-void ScenePageModel::editAsset(const QString& assetId) {
+void ScenePageActions::editAsset(const QString& assetId) {
     if (const auto cell = cellById(assetId))
-        editWidgetAsset(*cell);
+        m_page.openEditSheet(*cell);
 }
 
-void ScenePageModel::closeThenRun(cells::CellAction action, const QString& assetId) {
-    cells::closeSheetThenRun(this, action, assetId, [this] { dismissSheet(); },
-                             {[this](const QString& cell) { deleteAsset(cell); },
-                              [this](const QString& cell) { removeAsset(cell); },
-                              [this](const QString& cell) { editAsset(cell); }});
-}
-
-QVariantList ScenePageModel::editSheetAssets() const {
-    QVariantList list;
-    list.reserve(qsizetype(m_enrichedAssets->size()));
-    for (const auto& cell : *m_enrichedAssets)
-        list.append(QVariant::fromValue(widgets::WidgetAsset(cell)));
-    return list;
-}
-
-QVariant ScenePageModel::editingAssetValue() const {
-    if (!m_editingWidgetAsset)
-        return {};
-    // The live copy when the page holds one (a size or layer change shows at once).
-    if (const auto cell = cellById(m_editingWidgetAsset->id))
-        return QVariant::fromValue(widgets::WidgetAsset(*cell));
-    return QVariant::fromValue(widgets::WidgetAsset(*m_editingWidgetAsset));
-}
-
-bool ScenePageModel::editingAutoFocus() const {
-    return m_editingWidgetAsset && m_autoFocusEditingAssetId == m_editingWidgetAsset->id;
-}
-
-void ScenePageModel::updateViewConfigOf(const QString& assetId, const QVariantMap& viewConfig) {
+void ScenePageActions::updateViewConfigOf(const QString& assetId, const QVariantMap& viewConfig) {
     if (const auto cell = cellById(assetId))
         updateViewConfig(*cell, widgets::viewConfigFromMap(viewConfig));
 }
 
-void ScenePageModel::moveToLayer(const QString& assetId, const QVariant& layer) {
+void ScenePageActions::moveToLayer(const QString& assetId, const QVariant& layer) {
     if (const auto cell = cellById(assetId))
         moveAssetToLayer(*cell, layer.isNull() || !layer.isValid()
                                     ? std::nullopt
@@ -138,30 +123,39 @@ void ScenePageModel::moveToLayer(const QString& assetId, const QVariant& layer) 
 
 // --- view configurations ------------------------------------------------------------------------
 
-void ScenePageModel::updateViewConfig(model::Asset cell, model::AssetViewConfig config) {
+void ScenePageActions::updateViewConfig(model::Asset cell, model::AssetViewConfig config) {
     // Both are the page's own copies: the new list below gives every section new cells, and a
     // caller's cell may be one of theirs.
-    if (auto* shown = rules::findCell(m_enrichedAssets.edit(), cell.id)) {
-        shown->viewConfig = config;
-        setEnrichedAssets(std::move(m_enrichedAssets));
-    }
+    m_page.editCells([&](std::vector<model::Asset>& cells) {
+        auto* shown = rules::findCell(cells, cell.id);
+        if (shown)
+            shown->viewConfig = config;
+        return shown != nullptr;
+    });
     QString id = cell.id;
     m_pendingViewConfigUpdates.insert_or_assign(std::move(id), std::pair{std::move(cell), std::move(config)});
     const quint64 debounce = ++m_viewConfigDebounce;
-    model::launch(this, flushViewConfigUpdates(debounce, m_sceneId), u"view configuration save"_s);
+    model::launch(this, flushViewConfigUpdates(debounce, m_page.sceneId()), u"view configuration save"_s);
 }
 
-QCoro::Task<void> ScenePageModel::flushViewConfigUpdates(quint64 debounce, QString sceneId) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::flushViewConfigUpdates(quint64 debounce, QString sceneId) {
+    QPointer<ScenePageActions> self(this);
     co_await m_services.clock.sleep(500ms);
-    if (!self || debounce != m_viewConfigDebounce || sceneId != m_scopedSceneId)
+    if (!self || debounce != m_viewConfigDebounce || sceneId != m_page.scopedSceneId())
         co_return; // a later change restarted the wait, or the scene's updates were sent on leaving it
     co_await sendViewConfigs(sceneId, std::exchange(m_pendingViewConfigUpdates, {}));
 }
 
-QCoro::Task<void>
-ScenePageModel::sendViewConfigs(QString sceneId,
-                                std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> updates) {
+void ScenePageActions::leaveScene(const QString& sceneId) {
+    if (m_pendingViewConfigUpdates.empty())
+        return;
+    ++m_viewConfigDebounce;
+    model::launch(this, sendViewConfigs(sceneId, std::exchange(m_pendingViewConfigUpdates, {})),
+                  u"view configuration save"_s);
+}
+
+QCoro::Task<void> ScenePageActions::sendViewConfigs(
+    QString sceneId, std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> updates) {
     auto& api = m_services.api;
     for (const auto& [id, update] : updates) {
         try {
@@ -173,38 +167,43 @@ ScenePageModel::sendViewConfigs(QString sceneId,
     }
 }
 
-void ScenePageModel::applyViewConfigUpdates(
+void ScenePageActions::applyViewConfigUpdates(
     const std::vector<std::pair<QString, model::AssetViewConfig>>& updates) {
     std::map<QString, std::optional<model::AssetViewConfig>> remembered;
-    for (const auto& [id, config] : updates) {
-        if (auto* cell = rules::findCell(m_enrichedAssets.edit(), id); cell && !remembered.contains(id))
-            remembered.emplace(id, cell->viewConfig);
-    }
-    for (const auto& [id, config] : updates) {
-        if (auto* cell = rules::findCell(m_enrichedAssets.edit(), id))
-            cell->viewConfig = config;
-    }
-    setEnrichedAssets(std::move(m_enrichedAssets));
-    model::launch(this, performBatchReorder(scene().id, updates, std::move(remembered)), u"widget reorder"_s);
+    m_page.editCells([&](std::vector<model::Asset>& cells) {
+        for (const auto& [id, config] : updates) {
+            if (auto* cell = rules::findCell(cells, id); cell && !remembered.contains(id))
+                remembered.emplace(id, cell->viewConfig);
+        }
+        for (const auto& [id, config] : updates) {
+            if (auto* cell = rules::findCell(cells, id))
+                cell->viewConfig = config;
+        }
+        return true;
+    });
+    model::launch(this, performBatchReorder(m_page.scene().id, updates, std::move(remembered)),
+                  u"widget reorder"_s);
 }
 
 QCoro::Task<void>
-ScenePageModel::performBatchReorder(QString sceneId,
-                                    std::vector<std::pair<QString, model::AssetViewConfig>> pairs,
-                                    std::map<QString, std::optional<model::AssetViewConfig>> remembered) {
-    QPointer<ScenePageModel> self(this);
+ScenePageActions::performBatchReorder(QString sceneId,
+                                      std::vector<std::pair<QString, model::AssetViewConfig>> pairs,
+                                      std::map<QString, std::optional<model::AssetViewConfig>> remembered) {
+    QPointer<ScenePageActions> self(this);
     try {
         auto call = api::reorderAssets(m_services.api, sceneId, std::move(pairs));
         co_await std::move(call);
     } catch (const std::exception& error) {
         if (!self)
             co_return;
-        if (sceneId == m_sceneId) {
-            for (const auto& [id, config] : remembered) {
-                if (auto* cell = rules::findCell(m_enrichedAssets.edit(), id))
-                    cell->viewConfig = config;
-            }
-            setEnrichedAssets(std::move(m_enrichedAssets));
+        if (sceneId == m_page.sceneId()) {
+            m_page.editCells([&](std::vector<model::Asset>& cells) {
+                for (const auto& [id, config] : remembered) {
+                    if (auto* cell = rules::findCell(cells, id))
+                        cell->viewConfig = config;
+                }
+                return true;
+            });
             showToast(u"Couldn't save widget order"_s, kit::ToastState::Style::Error);
         }
         logFailure(u"Failed to batch reorder widgets: "_s, error);
@@ -213,21 +212,21 @@ ScenePageModel::performBatchReorder(QString sceneId,
 
 // --- new cells ----------------------------------------------------------------------------------
 
-void ScenePageModel::addItemAsAsset(const model::Asset& parent, const QString& title,
-                                    const std::optional<QString>& externalId,
-                                    const std::optional<QString>& url) {
+void ScenePageActions::addItemAsAsset(const model::Asset& parent, const QString& title,
+                                      const std::optional<QString>& externalId,
+                                      const std::optional<QString>& url) {
     if (!parent.type)
         return;
     model::launch(this,
-                  performAddItemAsAsset(scene().id, parent, title, rules::childItemType(*parent.type),
+                  performAddItemAsAsset(m_page.scene().id, parent, title, rules::childItemType(*parent.type),
                                         rules::itemExternalId(title, externalId), url),
                   u"add item as cell"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performAddItemAsAsset(QString sceneId, model::Asset parent, QString title,
-                                                        QString type, QString externalId,
-                                                        std::optional<QString> url) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::performAddItemAsAsset(QString sceneId, model::Asset parent, QString title,
+                                                          QString type, QString externalId,
+                                                          std::optional<QString> url) {
+    QPointer<ScenePageActions> self(this);
     std::optional<model::AnyCodableMap> metadata;
     if (url)
         metadata = model::AnyCodableMap{{u"url"_s, model::AnyCodable(*url)}};
@@ -239,18 +238,18 @@ QCoro::Task<void> ScenePageModel::performAddItemAsAsset(QString sceneId, model::
             m_services.store.insertAsset(sceneId, created);
     } catch (const std::exception& error) {
         logFailure(u"Failed to add item as asset: "_s, error);
-        if (self && sceneId == m_sceneId)
+        if (self && sceneId == m_page.sceneId())
             showToast(u"Failed to add "_s + u"Cell"_s.toLower(), kit::ToastState::Style::Error);
     }
 }
 
-void ScenePageModel::createWidget(const model::Asset& cell, const model::AssetTypeView& view) {
-    model::launch(this, performCreateWidget(scene().id, cell, view), u"widget creation"_s);
+void ScenePageActions::createWidget(const model::Asset& cell, const model::AssetTypeView& view) {
+    model::launch(this, performCreateWidget(m_page.scene().id, cell, view), u"widget creation"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performCreateWidget(QString sceneId, model::Asset cell,
-                                                      model::AssetTypeView view) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::performCreateWidget(QString sceneId, model::Asset cell,
+                                                        model::AssetTypeView view) {
+    QPointer<ScenePageActions> self(this);
     const QString name = cell.name + u" \u2014 "_s + view.name;
     boost::json::array inputs;
     inputs.emplace_back(cell.id.toStdString());
@@ -263,33 +262,35 @@ QCoro::Task<void> ScenePageModel::performCreateWidget(QString sceneId, model::As
         auto call = api::createAsset(m_services.api, sceneId, name, u"tarvik/widget"_s,
                                      cell.id + u':' + view.id, std::nullopt, std::move(metadata));
         const model::Asset created = co_await std::move(call);
-        if (!self || sceneId != m_sceneId)
+        if (!self || sceneId != m_page.sceneId())
             co_return;
-        rules::upsertEnrichedAsset(m_enrichedAssets.edit(), created);
-        setEnrichedAssets(std::move(m_enrichedAssets));
+        m_page.editCells([&](std::vector<model::Asset>& cells) {
+            rules::upsertEnrichedAsset(cells, created);
+            return true;
+        });
         showToast(view.name + u" widget added"_s, kit::ToastState::Style::Success);
     } catch (const std::exception& error) {
-        if (self && sceneId == m_sceneId)
+        if (self && sceneId == m_page.sceneId())
             showToast(u"Failed to create widget: "_s + api::describeError(error),
                       kit::ToastState::Style::Error);
     }
 }
 
-void ScenePageModel::quickAddTodo(const model::Asset& cell, const QString& text,
-                                  std::function<void(std::optional<QString>)> done) {
+void ScenePageActions::quickAddTodo(const model::Asset& cell, const QString& text,
+                                    std::function<void(std::optional<QString>)> done) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         if (done)
             done(std::nullopt); // nothing to save
         return;
     }
-    model::launch(this, performQuickAddTodo(scene().id, cell, trimmed, std::move(done)),
+    model::launch(this, performQuickAddTodo(m_page.scene().id, cell, trimmed, std::move(done)),
                   u"quick-add to-do"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performQuickAddTodo(QString sceneId, model::Asset cell, QString text,
-                                                      std::function<void(std::optional<QString>)> done) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::performQuickAddTodo(QString sceneId, model::Asset cell, QString text,
+                                                        std::function<void(std::optional<QString>)> done) {
+    QPointer<ScenePageActions> self(this);
     std::optional<QString> failure;
     try {
         auto call =
@@ -298,7 +299,7 @@ QCoro::Task<void> ScenePageModel::performQuickAddTodo(QString sceneId, model::As
     } catch (const std::exception& error) {
         logFailure(u"Failed to quick-add todo: "_s, error);
         failure = u"Failed to add todo"_s;
-        if (self && sceneId == m_sceneId)
+        if (self && sceneId == m_page.sceneId())
             showToast(*failure, kit::ToastState::Style::Error);
     }
     // The row keeps its text after a failure, and empties only once the save went through.
@@ -308,26 +309,31 @@ QCoro::Task<void> ScenePageModel::performQuickAddTodo(QString sceneId, model::As
 
 // --- item actions -------------------------------------------------------------------------------
 
-void ScenePageModel::runWidgetItemAction(const model::Asset& cell, const model::ListWidgetItem& item,
-                                         const model::ListWidgetItemAction& action) {
+void ScenePageActions::runWidgetItemAction(const model::Asset& cell, const model::ListWidgetItem& item,
+                                           const model::ListWidgetItemAction& action) {
     if (rules::isCrudEditAction(action)) {
         // An edit opens the provider's own item form for the record, without a confirmation.
-        model::launch(this, openWidgetItemEdit(scene().id, cell, item), u"widget item edit"_s);
+        model::launch(this, openWidgetItemEdit(m_page.scene().id, cell, item), u"widget item edit"_s);
         return;
     }
     if (action.confirm) {
-        m_pendingAction = PendingAction{cell, item, action};
-        m_showingPendingActionAlert = true;
-        Q_EMIT alertsChanged();
+        m_page.confirmItemAction(PendingItemAction{cell, item, action});
         return;
     }
-    model::launch(this, performWidgetItemAction(scene().id, cell, action, item), u"widget item action"_s);
+    model::launch(this, performWidgetItemAction(m_page.scene().id, cell, action, item),
+                  u"widget item action"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performWidgetItemAction(QString sceneId, model::Asset cell,
-                                                          model::ListWidgetItemAction action,
-                                                          model::ListWidgetItem item) {
-    QPointer<ScenePageModel> self(this);
+void ScenePageActions::runConfirmedItemAction(PendingItemAction pending) {
+    model::launch(this,
+                  performWidgetItemAction(m_page.sceneId(), pending.asset, pending.action, pending.item),
+                  u"widget item action"_s);
+}
+
+QCoro::Task<void> ScenePageActions::performWidgetItemAction(QString sceneId, model::Asset cell,
+                                                            model::ListWidgetItemAction action,
+                                                            model::ListWidgetItem item) {
+    QPointer<ScenePageActions> self(this);
     try {
         auto call =
             api::runAssetAction(m_services.api, cell.id, action.id, item.externalId(), sceneId, std::nullopt);
@@ -335,16 +341,16 @@ QCoro::Task<void> ScenePageModel::performWidgetItemAction(QString sceneId, model
         model::logInfo(u"Action '"_s + action.name + u"' triggered, job: "_s + jobId, kSource);
     } catch (const std::exception& error) {
         logFailure(u"Failed to execute action '"_s + action.name + u"': "_s, error);
-        if (self && sceneId == m_sceneId)
+        if (self && sceneId == m_page.sceneId())
             showToast(u"Failed: "_s + action.name, kit::ToastState::Style::Error);
     }
 }
 
-QCoro::Task<void> ScenePageModel::openWidgetItemEdit(QString sceneId, model::Asset cell,
-                                                     model::ListWidgetItem item) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::openWidgetItemEdit(QString sceneId, model::Asset cell,
+                                                       model::ListWidgetItem item) {
+    QPointer<ScenePageActions> self(this);
     auto fail = [&](const QString& message) {
-        if (self && sceneId == m_sceneId)
+        if (self && sceneId == m_page.sceneId())
             showToast(message, kit::ToastState::Style::Error);
     };
     if (item.externalId().value_or(QString()).isEmpty()) {
@@ -356,7 +362,7 @@ QCoro::Task<void> ScenePageModel::openWidgetItemEdit(QString sceneId, model::Ass
         co_return;
     }
     const QString providerId = cell.type->section(u'/', 0, 0);
-    const QString worldId = scene().worldId();
+    const QString worldId = m_page.scene().worldId();
     std::vector<api::Provider> providers;
     try {
         auto call = api::fetchProviders(m_services.api, worldId);
@@ -366,7 +372,7 @@ QCoro::Task<void> ScenePageModel::openWidgetItemEdit(QString sceneId, model::Ass
         fail(u"Failed to open edit"_s);
         co_return;
     }
-    if (!self || sceneId != m_sceneId)
+    if (!self || sceneId != m_page.sceneId())
         co_return;
     const auto provider = std::find_if(providers.begin(), providers.end(),
                                        [&](const api::Provider& p) { return p.id == providerId; });
@@ -389,7 +395,7 @@ QCoro::Task<void> ScenePageModel::openWidgetItemEdit(QString sceneId, model::Ass
             listed = (co_await std::move(call)).items;
         } catch (const std::exception&) {
         }
-        if (!self || sceneId != m_sceneId)
+        if (!self || sceneId != m_page.sceneId())
             co_return;
         itemedit::WidgetItemEditContext context;
         context.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -409,65 +415,30 @@ QCoro::Task<void> ScenePageModel::openWidgetItemEdit(QString sceneId, model::Ass
         } else {
             continue;
         }
-        m_editingWidgetItemContext = std::move(context);
-        Q_EMIT itemEditChanged();
+        m_page.openItemForm(std::move(context));
         co_return;
     }
     fail(u"Couldn't map this widget item to CRUD edit"_s);
 }
 
-QVariant ScenePageModel::editingWidgetItem() const {
-    if (!m_editingWidgetItemContext)
-        return {};
-    const auto& c = *m_editingWidgetItemContext;
-    QVariantMap values;
-    for (const auto& [key, value] : c.existingFields)
-        values.insert(key, value);
-    auto optional = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
-    return QVariantMap{{u"id"_s, c.id},
-                       {u"provider"_s, providers::providerToVariant(c.provider)},
-                       {u"assetType"_s, providers::assetTypeToVariant(c.assetType)},
-                       {u"orgId"_s, scene().worldId()},
-                       {u"sceneId"_s, m_sceneId},
-                       {u"itemId"_s, c.itemId},
-                       {u"accountId"_s, optional(c.accountId)},
-                       {u"parentId"_s, optional(c.parentId)},
-                       {u"values"_s, values}};
-}
-
-void ScenePageModel::itemEditClosed(bool saved) {
-    if (!m_editingWidgetItemContext)
-        return;
-    m_editingWidgetItemContext.reset();
-    Q_EMIT itemEditChanged();
-    if (saved)
-        refresh();
-}
-
-void ScenePageModel::editWidgetAsset(const model::Asset& cell) {
-    m_autoFocusEditingAssetId.reset();
-    setEditingWidgetAsset(cell);
-}
-
 // --- schedules ----------------------------------------------------------------------------------
 
-void ScenePageModel::openScheduleTile(const QString& sceneId, const QString& jobId) {
-    const auto& cells = *m_enrichedAssets;
+void ScenePageActions::openScheduleTile(const QString& sceneId, const QString& jobId) {
+    const auto& cells = m_page.cells();
     auto found = std::find_if(cells.begin(), cells.end(), [&](const model::Asset& a) {
         return a.type == u"tarvik/schedule"_s && a.externalId == jobId;
     });
     if (found != cells.end()) {
         if (const auto schedule = found->scheduleConfig(); schedule && schedule->isProgram()) {
-            pushRoute(model::AppRoute::scheduledJobDetail(sceneId, jobId));
+            m_page.pushRoute(model::AppRoute::scheduledJobDetail(sceneId, jobId));
             return;
         }
     }
-    m_editScheduleJobId = jobId;
-    Q_EMIT scheduleRequestsChanged();
+    m_page.editSchedule(jobId);
 }
 
-void ScenePageModel::viewScheduleRuns(const QString& sceneId, const QString& jobId) {
-    pushRoute(model::AppRoute::scheduledJobDetail(sceneId, jobId));
+void ScenePageActions::viewScheduleRuns(const QString& sceneId, const QString& jobId) {
+    m_page.pushRoute(model::AppRoute::scheduledJobDetail(sceneId, jobId));
 }
 
 namespace {
@@ -487,19 +458,20 @@ bool setScheduleState(std::vector<model::Asset>& cells, const QString& jobId, bo
 
 } // namespace
 
-void ScenePageModel::toggleSchedulePause(const QString& jobId, bool enabled) {
-    if (setScheduleState(m_enrichedAssets.edit(), jobId, enabled, enabled ? u"unknown"_s : u"paused"_s))
-        setEnrichedAssets(std::move(m_enrichedAssets));
+void ScenePageActions::toggleSchedulePause(const QString& jobId, bool enabled) {
+    m_page.editCells([&](std::vector<model::Asset>& cells) {
+        return setScheduleState(cells, jobId, enabled, enabled ? u"unknown"_s : u"paused"_s);
+    });
     showToast(enabled ? u"Schedule resumed"_s : u"Schedule paused"_s, kit::ToastState::Style::Success);
-    model::launch(this, performScheduleToggle(m_sceneId, jobId, enabled), u"schedule pause"_s);
+    model::launch(this, performScheduleToggle(m_page.sceneId(), jobId, enabled), u"schedule pause"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performScheduleToggle(QString sceneId, QString jobId, bool enabled) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::performScheduleToggle(QString sceneId, QString jobId, bool enabled) {
+    QPointer<ScenePageActions> self(this);
     const auto token = m_services.auth.currentToken();
     if (!token) {
         // Nothing was sent: the change is taken back and said so, never left as a success.
-        if (sceneId == m_sceneId)
+        if (sceneId == m_page.sceneId())
             revertSchedulePause(jobId, enabled);
         model::logError(u"Failed to toggle schedule pause: not signed in"_s, std::nullopt, kSource);
         co_return;
@@ -510,31 +482,33 @@ QCoro::Task<void> ScenePageModel::performScheduleToggle(QString sceneId, QString
         auto call = m_services.jobs.updateSchedule(jobId, std::nullopt, payload, *token);
         co_await std::move(call);
     } catch (const std::exception& error) {
-        if (self && sceneId == m_sceneId)
+        if (self && sceneId == m_page.sceneId())
             revertSchedulePause(jobId, enabled);
         logFailure(u"Failed to toggle schedule pause: "_s, error);
     }
 }
 
-void ScenePageModel::revertSchedulePause(const QString& jobId, bool enabled) {
-    if (setScheduleState(m_enrichedAssets.edit(), jobId, !enabled, enabled ? u"paused"_s : u"unknown"_s))
-        setEnrichedAssets(std::move(m_enrichedAssets));
+void ScenePageActions::revertSchedulePause(const QString& jobId, bool enabled) {
+    m_page.editCells([&](std::vector<model::Asset>& cells) {
+        return setScheduleState(cells, jobId, !enabled, enabled ? u"paused"_s : u"unknown"_s);
+    });
     showToast(u"Failed to update schedule"_s, kit::ToastState::Style::Error);
 }
 
-void ScenePageModel::deleteSchedule(const QString& jobId) {
+void ScenePageActions::deleteSchedule(const QString& jobId) {
     const QString tile = rules::scheduleTileId(jobId);
-    if (rules::removeCells(m_enrichedAssets.edit(), tile)) {
-        m_deletedAssetIds.insert(tile);
-        setEnrichedAssets(std::move(m_enrichedAssets));
-    }
-    if (m_editScheduleJobId == jobId)
-        m_editScheduleJobId.reset();
-    model::launch(this, performScheduleDelete(m_sceneId, jobId), u"schedule delete"_s);
+    m_page.editCells([&](std::vector<model::Asset>& cells) {
+        if (!rules::removeCells(cells, tile))
+            return false;
+        m_page.keepCellOff(tile);
+        return true;
+    });
+    m_page.scheduleDeleted(jobId);
+    model::launch(this, performScheduleDelete(m_page.sceneId(), jobId), u"schedule delete"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performScheduleDelete(QString sceneId, QString jobId) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::performScheduleDelete(QString sceneId, QString jobId) {
+    QPointer<ScenePageActions> self(this);
     const auto token = m_services.auth.currentToken();
     std::optional<QString> failure;
     if (!token) {
@@ -550,9 +524,9 @@ QCoro::Task<void> ScenePageModel::performScheduleDelete(QString sceneId, QString
     if (!self)
         co_return;
     if (failure) // the tile may come back with the reload: the schedule is still there
-        m_deletedAssetIds.remove(rules::scheduleTileId(jobId));
-    co_await reloadScene(sceneId);
-    if (!self || sceneId != m_sceneId)
+        m_page.letCellBack(rules::scheduleTileId(jobId));
+    co_await m_page.reloadScene(sceneId);
+    if (!self || sceneId != m_page.sceneId())
         co_return;
     if (!failure) {
         showToast(u"Schedule deleted"_s, kit::ToastState::Style::Success);
@@ -564,13 +538,13 @@ QCoro::Task<void> ScenePageModel::performScheduleDelete(QString sceneId, QString
 
 // --- removing, deleting, moving -----------------------------------------------------------------
 
-void ScenePageModel::removeAssetFromScene(const model::Asset& cell) {
+void ScenePageActions::removeAssetFromScene(const model::Asset& cell) {
     // Tied to the store: the removal finishes even when the page closes meanwhile.
-    model::launch(&m_services.store, performRemoveAsset(scene().id, cell), u"cell removal"_s);
+    model::launch(&m_services.store, performRemoveAsset(m_page.scene().id, cell), u"cell removal"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performRemoveAsset(QString sceneId, model::Asset cell) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::performRemoveAsset(QString sceneId, model::Asset cell) {
+    QPointer<ScenePageActions> self(this);
     auto& store = m_services.store; // outlives the page
     auto& api = m_services.api;
     store.activateAccountForScene(sceneId);
@@ -584,79 +558,85 @@ QCoro::Task<void> ScenePageModel::performRemoveAsset(QString sceneId, model::Ass
     }
     if (!failed)
         store.removeAsset(cell.id, sceneId);
-    if (!self || sceneId != m_sceneId)
+    if (!self || sceneId != m_page.sceneId())
         co_return;
     if (failed) {
         // The cell is still in the scene: it stays on the page, and the page says so.
         showToast(u"Failed to remove "_s + cell.name, kit::ToastState::Style::Error);
         co_return;
     }
-    if (rules::removeCells(m_enrichedAssets.edit(), cell.id))
-        setEnrichedAssets(std::move(m_enrichedAssets));
+    m_page.editCells([&](std::vector<model::Asset>& cells) { return rules::removeCells(cells, cell.id); });
 }
 
-void ScenePageModel::requestDeleteAsset(const model::Asset& cell) {
-    m_pendingDeleteAsset = cell;
-    m_showingDeleteAlert = true;
-    Q_EMIT alertsChanged();
+void ScenePageActions::requestDeleteAsset(const model::Asset& cell) {
+    m_page.confirmDelete(cell);
 }
 
-QCoro::Task<void> ScenePageModel::hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell) {
-    QPointer<ScenePageModel> self(this);
+void ScenePageActions::deleteForGood(const model::Asset& cell) {
+    m_page.editCells([&](std::vector<model::Asset>& cells) {
+        rules::removeCells(cells, cell.id);
+        return true;
+    });
+    m_page.keepCellOff(cell.id);
+    model::launch(this, hardDeleteAsset(m_page.sceneId(), m_page.scene().worldId(), cell), u"cell delete"_s);
+}
+
+QCoro::Task<void> ScenePageActions::hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell) {
+    QPointer<ScenePageActions> self(this);
     try {
         auto call = api::deleteOrgAsset(m_services.api, worldId, cell.id);
         co_await std::move(call);
     } catch (const std::exception& error) {
         logFailure(u"Hard delete failed for "_s + cell.id + u": "_s, error);
-        if (!self || sceneId != m_sceneId)
+        if (!self || sceneId != m_page.sceneId())
             co_return;
-        m_deletedAssetIds.remove(cell.id); // still there: the next load may bring it back
+        m_page.letCellBack(cell.id); // still there: the next load may bring it back
         showToast(u"Failed to delete "_s + cell.name, kit::ToastState::Style::Error);
     }
 }
 
-void ScenePageModel::transferAsset(const model::Asset& cell, const QString& targetSceneId,
-                                   api::AssetTransferMode mode) {
-    model::launch(this, performTransfer(scene().id, cell, targetSceneId, mode), u"cell transfer"_s);
+void ScenePageActions::transferAsset(const model::Asset& cell, const QString& targetSceneId,
+                                     api::AssetTransferMode mode) {
+    model::launch(this, performTransfer(m_page.scene().id, cell, targetSceneId, mode), u"cell transfer"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performTransfer(QString sceneId, model::Asset cell, QString targetSceneId,
-                                                  api::AssetTransferMode mode) {
-    QPointer<ScenePageModel> self(this);
+QCoro::Task<void> ScenePageActions::performTransfer(QString sceneId, model::Asset cell, QString targetSceneId,
+                                                    api::AssetTransferMode mode) {
+    QPointer<ScenePageActions> self(this);
     const bool move = mode == api::AssetTransferMode::move;
     try {
         auto call = m_services.store.transferAsset(cell, sceneId, targetSceneId, mode);
         co_await std::move(call);
     } catch (const std::exception& error) {
-        if (self && sceneId == m_sceneId)
+        if (self && sceneId == m_page.sceneId())
             showToast(u"Couldn't "_s + (move ? u"move"_s : u"copy"_s) + u" widget"_s,
                       kit::ToastState::Style::Error);
         logFailure(u"Failed to "_s + (move ? u"move"_s : u"copy"_s) + u" asset: "_s, error);
         co_return;
     }
-    if (!self || sceneId != m_sceneId)
+    if (!self || sceneId != m_page.sceneId())
         co_return;
-    if (move && rules::removeCells(m_enrichedAssets.edit(), cell.id))
-        setEnrichedAssets(std::move(m_enrichedAssets));
+    if (move)
+        m_page.editCells(
+            [&](std::vector<model::Asset>& cells) { return rules::removeCells(cells, cell.id); });
     const auto target = m_services.store.scene(targetSceneId);
     showToast((move ? u"Moved"_s : u"Copied"_s) + u" to "_s + (target ? target->name : u"scene"_s),
               kit::ToastState::Style::Success);
 }
 
-void ScenePageModel::requestTransfer(const model::Asset& cell, api::AssetTransferMode mode) {
-    m_transferElsewhere = TransferElsewhereRequest{QUuid::createUuid(), cell, mode};
-    Q_EMIT sheetsChanged();
+void ScenePageActions::requestTransfer(const model::Asset& cell, api::AssetTransferMode mode) {
+    m_page.openTransferSheet(cell, mode);
 }
 
-void ScenePageModel::moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer) {
+void ScenePageActions::moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer) {
     // The store's task: it finishes even when the page closes meanwhile, and the page follows the
     // store's copy of the cell.
     auto& store = m_services.store;
-    model::launch(&store, performLayerMove(store, scene().id, cell, layer), u"layer move"_s);
+    model::launch(&store, performLayerMove(store, m_page.scene().id, cell, layer), u"layer move"_s);
 }
 
-QCoro::Task<void> ScenePageModel::performLayerMove(store::DataStore& store, QString sceneId,
-                                                   model::Asset cell, std::optional<QString> layer) {
+QCoro::Task<void> ScenePageActions::performLayerMove(store::DataStore& store, QString sceneId,
+                                                     model::Asset cell, std::optional<QString> layer) {
     try {
         auto call = store.setAssetLayer(std::move(cell), std::move(sceneId), std::move(layer));
         co_await std::move(call);
@@ -665,16 +645,16 @@ QCoro::Task<void> ScenePageModel::performLayerMove(store::DataStore& store, QStr
     }
 }
 
-void ScenePageModel::dropCell(const QString& assetId, const QString& layer) {
+void ScenePageActions::dropCell(const QString& assetId, const QString& layer) {
     const auto target = layer.isEmpty() ? std::nullopt : std::optional<QString>(layer);
-    if (const auto cell = rules::cellToMoveOnDrop(snapshot(), assetId, target))
+    if (const auto cell = rules::cellToMoveOnDrop(m_page.snapshot(), assetId, target))
         moveAssetToLayer(*cell, target);
 }
 
-void ScenePageModel::assetBrowserRemoved(const model::Asset& cell) {
+void ScenePageActions::assetBrowserRemoved(const model::Asset& cell) {
     // The browser removed the cell on the server: the store drops it from the scene it holds, and
     // the page follows the store.
-    m_services.store.removeAsset(cell.id, scene().id);
+    m_services.store.removeAsset(cell.id, m_page.scene().id);
 }
 
 } // namespace tarvik::scene

@@ -18,12 +18,14 @@
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
 #include "navigation/NavigationCoordinator.h"
+#include "providers/connections/ProviderRecord.h"
 #include "services/live/SceneStreamService.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/drafts/ComposerDraftStore.h"
 #include "store/notes/NoteSaveNotices.h"
+#include "widgets/renderer/WidgetAsset.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -60,6 +62,8 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
           }))
     , m_revisions(std::make_unique<ScenePageRevisions>(m_services, m_cells, *m_sections, m_sceneId,
                                                        [this] { return m_taskRunning && m_cells.loading(); }))
+    , m_actions(std::make_unique<ScenePageActions>(m_services, *m_toast,
+                                                   static_cast<ScenePageActions::Page&>(*this)))
     , m_sideLists(std::make_unique<SceneSideLists>(
           m_services.api, SceneSideLists::PageScope{m_generation, m_sceneId, m_scopedSceneId})) {
     connect(m_sideLists.get(), &SceneSideLists::changed, this, &ScenePageModel::sideListsChanged);
@@ -209,6 +213,11 @@ SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
 
 // --- state writes -------------------------------------------------------------------------------
 
+void ScenePageModel::editCells(const std::function<bool(std::vector<model::Asset>&)>& edit) {
+    if (edit(m_cells.list().edit()))
+        setEnrichedAssets(std::move(m_cells.list()));
+}
+
 void ScenePageModel::setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells) {
     m_cells.replace(std::move(cells));
     m_sections->rebuild();
@@ -330,11 +339,7 @@ void ScenePageModel::resetSceneScopedState(const QString& sceneId) {
         return;
     // View configurations waiting for their save belong to the scene they were made in: they are
     // saved there now rather than dropped.
-    if (!m_pendingViewConfigUpdates.empty()) {
-        ++m_viewConfigDebounce;
-        model::launch(this, sendViewConfigs(m_scopedSceneId, std::exchange(m_pendingViewConfigUpdates, {})),
-                      u"view configuration save"_s);
-    }
+    m_actions->leaveScene(m_scopedSceneId);
     m_cells.deletedIds().clear();
     m_scopedSceneId = sceneId;
     loadIconTileStyle();
@@ -847,6 +852,87 @@ void ScenePageModel::setScheduleSourceJob(const QString& jobId) {
     Q_EMIT scheduleRequestsChanged();
 }
 
+void ScenePageModel::closeThenRun(cells::CellAction action, const QString& assetId) {
+    cells::closeSheetThenRun(this, action, assetId, [this] { dismissSheet(); },
+                             {[this](const QString& cell) { deleteAsset(cell); },
+                              [this](const QString& cell) { removeAsset(cell); },
+                              [this](const QString& cell) { editAsset(cell); }});
+}
+
+QVariantList ScenePageModel::editSheetAssets() const {
+    QVariantList list;
+    list.reserve(qsizetype(m_cells.cells().size()));
+    for (const auto& cell : m_cells.cells())
+        list.append(QVariant::fromValue(widgets::WidgetAsset(cell)));
+    return list;
+}
+
+QVariant ScenePageModel::editingAssetValue() const {
+    if (!m_editingWidgetAsset)
+        return {};
+    // The live copy when the page holds one (a size or layer change shows at once).
+    if (const auto cell = cellById(m_editingWidgetAsset->id))
+        return QVariant::fromValue(widgets::WidgetAsset(*cell));
+    return QVariant::fromValue(widgets::WidgetAsset(*m_editingWidgetAsset));
+}
+
+bool ScenePageModel::editingAutoFocus() const {
+    return m_editingWidgetAsset && m_autoFocusEditingAssetId == m_editingWidgetAsset->id;
+}
+
+QVariant ScenePageModel::editingWidgetItem() const {
+    if (!m_editingWidgetItemContext)
+        return {};
+    const auto& c = *m_editingWidgetItemContext;
+    QVariantMap values;
+    for (const auto& [key, value] : c.existingFields)
+        values.insert(key, value);
+    auto optional = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
+    return QVariantMap{{u"id"_s, c.id},
+                       {u"provider"_s, providers::providerToVariant(c.provider)},
+                       {u"assetType"_s, providers::assetTypeToVariant(c.assetType)},
+                       {u"orgId"_s, scene().worldId()},
+                       {u"sceneId"_s, m_sceneId},
+                       {u"itemId"_s, c.itemId},
+                       {u"accountId"_s, optional(c.accountId)},
+                       {u"parentId"_s, optional(c.parentId)},
+                       {u"values"_s, values}};
+}
+
+void ScenePageModel::itemEditClosed(bool saved) {
+    if (!m_editingWidgetItemContext)
+        return;
+    m_editingWidgetItemContext.reset();
+    Q_EMIT itemEditChanged();
+    if (saved)
+        refresh();
+}
+
+void ScenePageModel::openEditSheet(const model::Asset& cell) {
+    m_autoFocusEditingAssetId.reset();
+    setEditingWidgetAsset(cell);
+}
+
+void ScenePageModel::openTransferSheet(const model::Asset& cell, api::AssetTransferMode mode) {
+    m_transferElsewhere = TransferElsewhereRequest{QUuid::createUuid(), cell, mode};
+    Q_EMIT sheetsChanged();
+}
+
+void ScenePageModel::openItemForm(itemedit::WidgetItemEditContext context) {
+    m_editingWidgetItemContext = std::move(context);
+    Q_EMIT itemEditChanged();
+}
+
+void ScenePageModel::editSchedule(const QString& jobId) {
+    m_editScheduleJobId = jobId;
+    Q_EMIT scheduleRequestsChanged();
+}
+
+void ScenePageModel::scheduleDeleted(const QString& jobId) {
+    if (m_editScheduleJobId == jobId)
+        m_editScheduleJobId.reset();
+}
+
 void ScenePageModel::setEditingWidgetAsset(std::optional<model::Asset> cell) {
     const auto oldId = m_editingWidgetAsset ? std::optional<QString>(m_editingWidgetAsset->id) : std::nullopt;
     m_editingWidgetAsset = std::move(cell);
@@ -898,6 +984,18 @@ void ScenePageModel::setIconTileStyle(kit::IconTileStyle style) {
 
 // --- confirmations ------------------------------------------------------------------------------
 
+void ScenePageModel::confirmItemAction(PendingAction pending) {
+    m_pendingAction = std::move(pending);
+    m_showingPendingActionAlert = true;
+    Q_EMIT alertsChanged();
+}
+
+void ScenePageModel::confirmDelete(const model::Asset& cell) {
+    m_pendingDeleteAsset = cell;
+    m_showingDeleteAlert = true;
+    Q_EMIT alertsChanged();
+}
+
 QString ScenePageModel::pendingActionTitle() const {
     return m_pendingAction ? m_pendingAction->action.name : u"Confirm"_s;
 }
@@ -928,11 +1026,10 @@ void ScenePageModel::cancelPendingAction() {
 void ScenePageModel::confirmPendingAction() {
     if (!m_pendingAction)
         return;
-    const PendingAction pending = std::move(*m_pendingAction);
+    PendingAction pending = std::move(*m_pendingAction);
     m_pendingAction.reset();
     Q_EMIT alertsChanged();
-    model::launch(this, performWidgetItemAction(m_sceneId, pending.asset, pending.action, pending.item),
-                  u"widget item action"_s);
+    m_actions->runConfirmedItemAction(std::move(pending));
 }
 
 void ScenePageModel::cancelDeleteAsset() {
@@ -946,10 +1043,7 @@ void ScenePageModel::confirmDeleteAsset() {
     const model::Asset cell = std::move(*m_pendingDeleteAsset);
     m_pendingDeleteAsset.reset();
     Q_EMIT alertsChanged();
-    rules::removeCells(m_enrichedAssets.edit(), cell.id);
-    setEnrichedAssets(std::move(m_enrichedAssets));
-    m_deletedAssetIds.insert(cell.id);
-    model::launch(this, hardDeleteAsset(m_sceneId, scene().worldId(), cell), u"cell delete"_s);
+    m_actions->deleteForGood(cell);
 }
 
 void ScenePageModel::alertDismissed() {
@@ -961,8 +1055,9 @@ void ScenePageModel::alertDismissed() {
 // --- the saved note ------------------------------------------------------------------------------
 
 void ScenePageModel::applySavedNoteContent(const QString& assetId, const QString& content) {
-    if (rules::applySavedNoteContent(m_enrichedAssets.edit(), assetId, content))
-        setEnrichedAssets(std::move(m_enrichedAssets));
+    editCells([&](std::vector<model::Asset>& cells) {
+        return rules::applySavedNoteContent(cells, assetId, content);
+    });
 }
 
 } // namespace tarvik::scene

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/page/SceneAssetLayerSnapshot.h"
+#include "scene/page/ScenePageActions.h"
 #include "scene/page/ScenePageCells.h"
 #include "scene/page/ScenePageRevisions.h"
 #include "scene/page/ScenePageSections.h"
@@ -55,7 +56,7 @@ namespace tarvik::scene {
 // from scene to scene, and what belongs to one scene (anchors, known jobs, featured providers,
 // pending view configurations) is dropped when another scene opens. A task started for one scene
 // never applies its result to another. Main thread.
-class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
+class ScenePageModel : public QObject, public jobs::composer::ComposerHost, private ScenePageActions::Page {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by SceneServices.makePage")
@@ -102,12 +103,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_PROPERTY(bool editingAutoFocus READ editingAutoFocus NOTIFY sheetsChanged)
 
   public:
-    // A widget item action waiting for its confirmation.
-    struct PendingAction {
-        model::Asset asset;
-        model::ListWidgetItem item;
-        model::ListWidgetItemAction action;
-    };
+    using PendingAction = ScenePageActions::PendingItemAction;
     struct AssetBrowserSheet {
         QUuid id;
         std::optional<QString> provider;
@@ -128,7 +124,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     ~ScenePageModel() override;
 
     // --- inputs ---------------------------------------------------------------------------------
-    const QString& sceneId() const { return m_sceneId; }
+    const QString& sceneId() const override { return m_sceneId; }
     // A new id empties the dock and runs the page task for the new scene while the page is shown.
     void setSceneId(const QString& sceneId);
     bool docksJobs() const { return m_host.docksJobs; }
@@ -137,12 +133,12 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
 
     // --- derived --------------------------------------------------------------------------------
     // The held scene, else the "Loading…" placeholder.
-    model::TKScene scene() const;
+    model::TKScene scene() const override;
     // The scene's world as the store holds it (a scene without parent); none otherwise.
     std::optional<model::TKScene> world() const;
     std::vector<model::TKScene> transferTargetScenes() const;
     std::vector<model::Job> unscheduledJobs() const;
-    SceneAssetLayerSnapshot snapshot() const;
+    SceneAssetLayerSnapshot snapshot() const override;
     QString title() const { return scene().name; }
     QString worldId() const { return scene().worldId(); }
     QString iconName() const { return scene().iconName; }
@@ -156,7 +152,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     SceneSectionsModel* sections() const { return m_sections->model(); }
     bool hasRealSceneAssets() const { return m_sections->hasRealSceneAssets(); }
     bool hasNoSceneContent() const { return m_sections->hasNoSceneContent(); }
-    const std::vector<model::AnchorRef>& anchors() const { return m_anchors; }
+    const std::vector<model::AnchorRef>& anchors() const override { return m_anchors; }
     int anchorCount() const { return int(m_anchors.size()); }
     QHash<QString, QString> annotatedItemLabels() const;
     const QSet<QString>& selectedAssetIds() const { return m_cells.selection(); }
@@ -248,7 +244,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // What the asset browser asks for before it closes.
     void setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell = std::nullopt);
     void assetBrowserAdded(const model::Asset& cell);
-    void assetBrowserRemoved(const model::Asset& cell);
+    void assetBrowserRemoved(const model::Asset& cell) { m_actions->assetBrowserRemoved(cell); }
     // The add-to-scene sheet's model for the presented sheet (owned by `owner`): its cells reach the
     // scene, its follow-up runs once it closed, and it closes through dismissSheet. Null without the
     // provider screens' services.
@@ -260,7 +256,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     Q_INVOKABLE void followAllJobsCards(QObject* cards, QObject* sheet);
     // The settings sheet archived the scene.
     Q_INVOKABLE void settingsArchived();
-    void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer);
+    void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer) {
+        m_actions->moveAssetToLayer(cell, layer);
+    }
 
     // --- composer -------------------------------------------------------------------------------
     QString composerText() const override { return m_composerText; }
@@ -276,58 +274,88 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // A new job ("new") opens with the first message it sends, when it has one.
     void openJob(const QString& jobId, const QString& reason,
                  std::optional<model::WebViewMessage> firstMessage = std::nullopt);
-    void pushRoute(const model::AppRoute& route);
+    void pushRoute(const model::AppRoute& route) override;
 
-    // --- widget actions (the grid's callbacks) ----------------------------------------------------
+    // --- widget actions (the grid's callbacks), run by the page's actions -------------------------
     Q_INVOKABLE void addAsset() { presentAssetBrowser(); }
-    void removeAssetFromScene(const model::Asset& cell);
-    void requestDeleteAsset(const model::Asset& cell);
+    void removeAssetFromScene(const model::Asset& cell) { m_actions->removeAssetFromScene(cell); }
+    void requestDeleteAsset(const model::Asset& cell) { m_actions->requestDeleteAsset(cell); }
     void reconnect(const model::Asset&) { presentAssetBrowser(); }
-    void annotateAsset(const model::Asset& cell);
-    void annotateItem(const QString& assetId, const model::ListWidgetItem& item);
-    void annotateAnchor(const QString& assetId, const QString& anchor, const std::optional<QString>& target);
-    void updateViewConfig(model::Asset cell, model::AssetViewConfig config);
-    void applyViewConfigUpdates(const std::vector<std::pair<QString, model::AssetViewConfig>>& updates);
+    void annotateAsset(const model::Asset& cell) { m_actions->annotateAsset(cell); }
+    void annotateItem(const QString& assetId, const model::ListWidgetItem& item) {
+        m_actions->annotateItem(assetId, item);
+    }
+    void annotateAnchor(const QString& assetId, const QString& anchor, const std::optional<QString>& target) {
+        m_actions->annotateAnchor(assetId, anchor, target);
+    }
+    void updateViewConfig(model::Asset cell, model::AssetViewConfig config) {
+        m_actions->updateViewConfig(std::move(cell), std::move(config));
+    }
+    void applyViewConfigUpdates(const std::vector<std::pair<QString, model::AssetViewConfig>>& updates) {
+        m_actions->applyViewConfigUpdates(updates);
+    }
     void addItemAsAsset(const model::Asset& parent, const QString& title,
-                        const std::optional<QString>& externalId, const std::optional<QString>& url);
-    void editWidgetAsset(const model::Asset& cell);
+                        const std::optional<QString>& externalId, const std::optional<QString>& url) {
+        m_actions->addItemAsAsset(parent, title, externalId, url);
+    }
+    void editWidgetAsset(const model::Asset& cell) { openEditSheet(cell); }
     void runWidgetItemAction(const model::Asset& cell, const model::ListWidgetItem& item,
-                             const model::ListWidgetItemAction& action);
-    void createWidget(const model::Asset& cell, const model::AssetTypeView& view);
-    // Adds a to-do to a list cell; `done` hears the outcome (nothing, or the failure's message).
+                             const model::ListWidgetItemAction& action) {
+        m_actions->runWidgetItemAction(cell, item, action);
+    }
+    void createWidget(const model::Asset& cell, const model::AssetTypeView& view) {
+        m_actions->createWidget(cell, view);
+    }
     void quickAddTodo(const model::Asset& cell, const QString& text,
-                      std::function<void(std::optional<QString>)> done = {});
-    void openScheduleTile(const QString& sceneId, const QString& jobId);
-    void enterSelectModeForAsset(const model::Asset& cell);
-    void viewScheduleRuns(const QString& sceneId, const QString& jobId);
-    // `enabled` is the state asked for: true resumes the schedule, false pauses it.
-    void toggleSchedulePause(const QString& jobId, bool enabled);
-    void deleteSchedule(const QString& jobId);
-    void transferAsset(const model::Asset& cell, const QString& targetSceneId, api::AssetTransferMode mode);
-    void requestTransfer(const model::Asset& cell, api::AssetTransferMode mode);
+                      std::function<void(std::optional<QString>)> done = {}) {
+        m_actions->quickAddTodo(cell, text, std::move(done));
+    }
+    void openScheduleTile(const QString& sceneId, const QString& jobId) {
+        m_actions->openScheduleTile(sceneId, jobId);
+    }
+    void enterSelectModeForAsset(const model::Asset& cell) { m_actions->enterSelectModeForAsset(cell); }
+    void viewScheduleRuns(const QString& sceneId, const QString& jobId) {
+        m_actions->viewScheduleRuns(sceneId, jobId);
+    }
+    void toggleSchedulePause(const QString& jobId, bool enabled) {
+        m_actions->toggleSchedulePause(jobId, enabled);
+    }
+    void deleteSchedule(const QString& jobId) { m_actions->deleteSchedule(jobId); }
+    void transferAsset(const model::Asset& cell, const QString& targetSceneId, api::AssetTransferMode mode) {
+        m_actions->transferAsset(cell, targetSceneId, mode);
+    }
+    void requestTransfer(const model::Asset& cell, api::AssetTransferMode mode) {
+        m_actions->requestTransfer(cell, mode);
+    }
     Q_INVOKABLE void selectJob(const QString& jobId) { openJob(jobId, QStringLiteral("job row tap")); }
     Q_INVOKABLE void viewAllJobs();
     Q_INVOKABLE void setScheduleSourceJob(const QString& jobId);
 
     // The same actions by cell id, for the QML grid.
-    Q_INVOKABLE void annotate(const QString& assetId);
-    Q_INVOKABLE void enterSelectMode(const QString& assetId);
-    Q_INVOKABLE void deleteAsset(const QString& assetId);
-    Q_INVOKABLE void removeAsset(const QString& assetId);
-    Q_INVOKABLE void editAsset(const QString& assetId);
+    Q_INVOKABLE void annotate(const QString& assetId) { m_actions->annotate(assetId); }
+    Q_INVOKABLE void enterSelectMode(const QString& assetId) { m_actions->enterSelectMode(assetId); }
+    Q_INVOKABLE void deleteAsset(const QString& assetId) { m_actions->deleteAsset(assetId); }
+    Q_INVOKABLE void removeAsset(const QString& assetId) { m_actions->removeAsset(assetId); }
+    Q_INVOKABLE void editAsset(const QString& assetId) { m_actions->editAsset(assetId); }
     // An entry of the presented sheet that closes it and then acts on the cell: Delete, Remove or
     // Edit. The page runs both, so the action is not lost with the sheet.
     Q_INVOKABLE void closeThenRun(tarvik::cells::CellAction action, const QString& assetId);
     // The edit sheet's callbacks and the scene's cells in order (WidgetAsset values) for its swap view.
     Q_INVOKABLE QVariantList editSheetAssets() const;
-    Q_INVOKABLE void updateViewConfigOf(const QString& assetId, const QVariantMap& viewConfig);
-    Q_INVOKABLE void moveToLayer(const QString& assetId, const QVariant& layer);
+    Q_INVOKABLE void updateViewConfigOf(const QString& assetId, const QVariantMap& viewConfig) {
+        m_actions->updateViewConfigOf(assetId, viewConfig);
+    }
+    Q_INVOKABLE void moveToLayer(const QString& assetId, const QVariant& layer) {
+        m_actions->moveToLayer(assetId, layer);
+    }
     QVariant editingAssetValue() const;
     bool editingAutoFocus() const;
-    Q_INVOKABLE bool isAnchored(const QString& assetId) const;
+    Q_INVOKABLE bool isAnchored(const QString& assetId) const { return m_actions->isAnchored(assetId); }
     // A cell dropped on a section: `layer` is the section's layer ("mine", a slug, or empty for the
     // plain cells).
-    Q_INVOKABLE void dropCell(const QString& assetId, const QString& layer);
+    Q_INVOKABLE void dropCell(const QString& assetId, const QString& layer) {
+        m_actions->dropCell(assetId, layer);
+    }
 
     // --- confirmations --------------------------------------------------------------------------
     Q_INVOKABLE void confirmPendingAction();
@@ -390,7 +418,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     SceneSectionsModel::PageInputs sectionInputs() const;
     void refreshSectionInputs() { m_sections->refreshInputs(); }
     void startReload(const QString& reason);
-    QCoro::Task<void> reloadScene(QString sceneId);
+    QCoro::Task<void> reloadScene(QString sceneId) override;
     QCoro::Task<void> refreshAfterReappear(quint64 appearance, QString sceneId);
     void persistRoute();
     void persistJobRoute(const QString& jobId);
@@ -399,9 +427,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     void restoreComposerDraft();
     // The cells made otherwise than from the store's: the sections are built again from them.
     void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
-    void setSelectMode(bool on);
+    void setSelectMode(bool on) override;
     void setShowingSettings(bool on);
-    void setAnchors(std::vector<model::AnchorRef> anchors);
+    void setAnchors(std::vector<model::AnchorRef> anchors) override;
     void showToast(const QString& message, kit::ToastState::Style style);
     void setEditingWidgetAsset(std::optional<model::Asset> cell);
     void loadIconTileStyle();
@@ -412,31 +440,19 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // The store's cells of the scene, without those the page deleted for good meanwhile.
     std::vector<model::Asset> storeCells(const QString& sceneId);
 
-    // --- actions (ScenePageActions.cpp) -----------------------------------------------------------
-    QCoro::Task<void> flushViewConfigUpdates(quint64 debounce, QString sceneId);
-    QCoro::Task<void>
-    sendViewConfigs(QString sceneId,
-                    std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> updates);
-    QCoro::Task<void>
-    performBatchReorder(QString sceneId, std::vector<std::pair<QString, model::AssetViewConfig>> pairs,
-                        std::map<QString, std::optional<model::AssetViewConfig>> remembered);
-    QCoro::Task<void> performAddItemAsAsset(QString sceneId, model::Asset parent, QString title, QString type,
-                                            QString externalId, std::optional<QString> url);
-    QCoro::Task<void> performCreateWidget(QString sceneId, model::Asset cell, model::AssetTypeView view);
-    QCoro::Task<void> performQuickAddTodo(QString sceneId, model::Asset cell, QString text,
-                                          std::function<void(std::optional<QString>)> done);
-    QCoro::Task<void> performWidgetItemAction(QString sceneId, model::Asset cell,
-                                              model::ListWidgetItemAction action, model::ListWidgetItem item);
-    QCoro::Task<void> performScheduleToggle(QString sceneId, QString jobId, bool enabled);
-    void revertSchedulePause(const QString& jobId, bool enabled);
-    QCoro::Task<void> performScheduleDelete(QString sceneId, QString jobId);
-    QCoro::Task<void> performRemoveAsset(QString sceneId, model::Asset cell);
-    QCoro::Task<void> performTransfer(QString sceneId, model::Asset cell, QString targetSceneId,
-                                      api::AssetTransferMode mode);
-    QCoro::Task<void> hardDeleteAsset(QString sceneId, QString worldId, model::Asset cell);
-    QCoro::Task<void> openWidgetItemEdit(QString sceneId, model::Asset cell, model::ListWidgetItem item);
-    static QCoro::Task<void> performLayerMove(store::DataStore& store, QString sceneId, model::Asset cell,
-                                              std::optional<QString> layer);
+    // --- what the page's actions read and ask of it -----------------------------------------------
+    const QString& scopedSceneId() const override { return m_scopedSceneId; }
+    const std::vector<model::Asset>& cells() const override { return m_cells.cells(); }
+    void editCells(const std::function<bool(std::vector<model::Asset>&)>& edit) override;
+    void keepCellOff(const QString& assetId) override { m_cells.deletedIds().insert(assetId); }
+    void letCellBack(const QString& assetId) override { m_cells.deletedIds().remove(assetId); }
+    void confirmItemAction(PendingAction pending) override;
+    void confirmDelete(const model::Asset& cell) override;
+    void openEditSheet(const model::Asset& cell) override;
+    void openTransferSheet(const model::Asset& cell, api::AssetTransferMode mode) override;
+    void openItemForm(itemedit::WidgetItemEditContext context) override;
+    void editSchedule(const QString& jobId) override;
+    void scheduleDeleted(const QString& jobId) override;
 
     ScenePageServices m_services;
     ScenePageHost m_host;
@@ -457,10 +473,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     QUuid m_widgetWebRefreshToken = QUuid::createUuid();
 
     ScenePageCells m_cells;
-    // The actions change the cells in place through these, and hand the list back through
-    // setEnrichedAssets.
-    store::SharedValue<std::vector<model::Asset>>& m_enrichedAssets = m_cells.list();
-    QSet<QString>& m_deletedAssetIds = m_cells.deletedIds();
     std::unique_ptr<ScenePageSections> m_sections;
     std::unique_ptr<ScenePageRevisions> m_revisions;
     bool m_isSelectMode = false;
@@ -470,8 +482,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     // Kept for the scene named by m_scopedSceneId only.
     QString m_scopedSceneId;
     std::vector<model::AnchorRef> m_anchors;
-    std::map<QString, std::pair<model::Asset, model::AssetViewConfig>> m_pendingViewConfigUpdates;
-    quint64 m_viewConfigDebounce = 0;
 
     std::optional<QString> m_editScheduleJobId;
     std::optional<QString> m_scheduleSourceJobId;
@@ -491,6 +501,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost {
     std::optional<model::Asset> m_pendingDeleteAsset;
     bool m_showingDeleteAlert = false;
 
+    // The grid's actions; they read the page's state, so they go before it.
+    std::unique_ptr<ScenePageActions> m_actions;
     // The welcome suggestions and featured providers, kept for the scene named by m_scopedSceneId.
     // Last, so that it goes first: it reads the page's generation and scene ids.
     std::unique_ptr<SceneSideLists> m_sideLists;
