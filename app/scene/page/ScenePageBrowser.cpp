@@ -11,12 +11,12 @@ namespace tarvik::scene {
 
 providers::AssetBrowserModel* ScenePageModel::makeAssetBrowser(QObject* owner) {
     const auto& services = providers::ProviderPages::instance().services();
-    if (!services || !m_assetBrowserSheet)
+    if (!services || !assetBrowserSheet())
         return nullptr;
     QPointer<ScenePageModel> self(this);
     providers::AssetBrowserHost host;
     host.scene = scene();
-    host.initialProviderId = m_assetBrowserSheet->provider;
+    host.initialProviderId = assetBrowserSheet()->provider;
     host.onAssetAdded = [self](const model::Asset& cell) {
         if (self)
             self->assetBrowserAdded(cell);
@@ -42,7 +42,7 @@ providers::AssetBrowserModel* ScenePageModel::makeAssetBrowser(QObject* owner) {
         }
     };
     host.dismiss = [self] {
-        if (self && self->m_assetBrowserSheet)
+        if (self && self->assetBrowserSheet())
             self->dismissSheet();
     };
     auto* browser = new providers::AssetBrowserModel(*services, std::move(host), owner ? owner : this);

@@ -18,7 +18,6 @@
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
 #include "navigation/NavigationCoordinator.h"
-#include "providers/connections/ProviderRecord.h"
 #include "services/live/SceneStreamService.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
@@ -67,6 +66,9 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
     , m_sideLists(std::make_unique<SceneSideLists>(
           m_services.api, SceneSideLists::PageScope{m_generation, m_sceneId, m_scopedSceneId})) {
     connect(m_sideLists.get(), &SceneSideLists::changed, this, &ScenePageModel::sideListsChanged);
+    connect(m_confirmations.get(), &ScenePageConfirmations::changed, this, &ScenePageModel::alertsChanged);
+    connect(m_sheets.get(), &ScenePageSheets::changed, this, &ScenePageModel::sheetsChanged);
+    connect(m_sheets.get(), &ScenePageSheets::itemFormChanged, this, &ScenePageModel::itemEditChanged);
     if (m_services.makeStream)
         m_stream = m_services.makeStream();
 
@@ -245,13 +247,6 @@ void ScenePageModel::setAnchors(std::vector<model::AnchorRef> anchors) {
 
 void ScenePageModel::showToast(const QString& message, kit::ToastState::Style style) {
     m_toast->show(message, style);
-}
-
-void ScenePageModel::setShowingSettings(bool on) {
-    if (m_showingSettings == on)
-        return;
-    m_showingSettings = on;
-    Q_EMIT sheetsChanged();
 }
 
 // --- lifecycle ----------------------------------------------------------------------------------
@@ -500,8 +495,7 @@ void ScenePageModel::consumePendingAssetBrowser() {
         return; // the request waits until the job's route is gone
     const auto provider = request->provider;
     navigation.setPendingAssetBrowser(std::nullopt);
-    m_assetBrowserSheet = AssetBrowserSheet{QUuid::createUuid(), provider};
-    Q_EMIT sheetsChanged();
+    m_sheets->presentAssetBrowser(provider);
 }
 
 void ScenePageModel::onUnsentJobReturned(const QString& sceneId) {
@@ -676,14 +670,11 @@ void ScenePageModel::requestNewJob() {
 }
 
 void ScenePageModel::openSceneTimeline() {
-    m_sceneTimeline = TimelineContext{std::nullopt, m_sceneId};
-    Q_EMIT sheetsChanged();
+    m_sheets->openTimeline(m_sceneId);
 }
 
 void ScenePageModel::presentAssetBrowser(const QString& provider) {
-    m_assetBrowserSheet = AssetBrowserSheet{
-        QUuid::createUuid(), provider.isEmpty() ? std::nullopt : std::optional<QString>(provider)};
-    Q_EMIT sheetsChanged();
+    m_sheets->presentAssetBrowser(provider.isEmpty() ? std::nullopt : std::optional<QString>(provider));
 }
 
 void ScenePageModel::toggleSelectMode() {
@@ -701,86 +692,33 @@ QString ScenePageModel::newJobTooltip() const {
 // --- sheets -------------------------------------------------------------------------------------
 
 QString ScenePageModel::presentedSheet() const {
-    if (m_assetBrowserSheet)
-        return u"assetBrowser"_s;
-    if (m_showingAllJobs)
-        return u"allJobs"_s;
-    if (m_showingSettings)
-        return u"settings"_s;
-    if (m_editingWidgetAsset)
-        return u"widgetEdit"_s;
-    if (m_transferElsewhere)
-        return u"transfer"_s;
-    if (m_sceneTimeline)
-        return u"timeline"_s;
-    return {};
+    return m_sheets->presentedSheet();
 }
 
 QString ScenePageModel::presentedSheetTitle() const {
-    const QString sheet = presentedSheet();
-    if (sheet == u"assetBrowser"_s)
-        return m_assetBrowserSheet->provider ? u"Add from "_s + *m_assetBrowserSheet->provider
-                                             : u"Add to scene"_s;
-    if (sheet == u"allJobs"_s)
-        return u"All jobs"_s;
-    if (sheet == u"settings"_s)
-        return scene().name;
-    if (sheet == u"widgetEdit"_s)
-        return m_editingWidgetAsset->name;
-    if (sheet == u"transfer"_s)
-        return (m_transferElsewhere->mode == api::AssetTransferMode::copy ? u"Copy "_s : u"Move "_s) +
-               m_transferElsewhere->asset.name + u" to"_s;
-    if (sheet == u"timeline"_s)
-        return u"History"_s;
-    return {};
+    return m_sheets->presentedSheetTitle(scene().name);
 }
 
 void ScenePageModel::dismissSheet() {
-    if (m_assetBrowserSheet) {
-        m_assetBrowserSheet.reset();
-        Q_EMIT sheetsChanged();
-        // The browser's follow-up runs once it has closed.
-        if (!m_browserFollowUp)
-            return;
-        const FollowUp followUp = *m_browserFollowUp;
-        const auto cell = std::move(m_followUpCell);
-        m_browserFollowUp.reset();
-        m_followUpCell.reset();
-        if (followUp == FollowUp::openCell && cell) {
-            m_services.navigation.setOpenCellRequest(
-                navigation::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), cell->id, true});
-        } else if (followUp == FollowUp::buildView && cell) {
-            m_services.navigation.setPendingAnchors(
-                std::vector<model::AnchorRef>{{cell->id, std::nullopt, std::nullopt, std::nullopt}});
-            openJob(u"new"_s, u"build the new view cell"_s);
-        }
+    const auto followUp = m_sheets->dismiss();
+    if (!followUp || !followUp->cell)
         return;
+    const QString cellId = followUp->cell->id;
+    if (followUp->followUp == FollowUp::openCell) {
+        m_services.navigation.setOpenCellRequest(
+            navigation::NavigationCoordinator::OpenCellRequest{QUuid::createUuid(), cellId, true});
+    } else if (followUp->followUp == FollowUp::buildView) {
+        m_services.navigation.setPendingAnchors(
+            std::vector<model::AnchorRef>{{cellId, std::nullopt, std::nullopt, std::nullopt}});
+        openJob(u"new"_s, u"build the new view cell"_s);
     }
-    if (m_showingAllJobs)
-        m_showingAllJobs = false;
-    else if (m_showingSettings)
-        m_showingSettings = false;
-    else if (m_editingWidgetAsset)
-        setEditingWidgetAsset(std::nullopt);
-    else if (m_transferElsewhere)
-        m_transferElsewhere.reset();
-    else if (m_sceneTimeline)
-        m_sceneTimeline.reset();
-    Q_EMIT sheetsChanged();
 }
 
 void ScenePageModel::transferTargetPicked(const QString& targetSceneId) {
-    if (!m_transferElsewhere || targetSceneId.isEmpty())
+    if (targetSceneId.isEmpty())
         return;
-    const TransferElsewhereRequest request = *m_transferElsewhere;
-    m_transferElsewhere.reset();
-    Q_EMIT sheetsChanged();
-    transferAsset(request.asset, targetSceneId, request.mode);
-}
-
-void ScenePageModel::setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell) {
-    m_browserFollowUp = followUp;
-    m_followUpCell = cell;
+    if (const auto request = m_sheets->takeTransfer())
+        transferAsset(request->asset, targetSceneId, request->mode);
 }
 
 void ScenePageModel::assetBrowserAdded(const model::Asset& cell) {
@@ -788,8 +726,7 @@ void ScenePageModel::assetBrowserAdded(const model::Asset& cell) {
 }
 
 void ScenePageModel::allJobsSelected(const QString& jobId) {
-    m_showingAllJobs = false;
-    Q_EMIT sheetsChanged();
+    m_sheets->closeAllJobs();
     openJob(jobId, u"all-jobs sheet"_s);
 }
 
@@ -821,10 +758,8 @@ void ScenePageModel::allJobsScheduled(const QString& jobId) {
     kit::closeThenRun(
         this,
         [this] {
-            if (!m_showingAllJobs)
-                return;
-            m_showingAllJobs = false;
-            Q_EMIT sheetsChanged();
+            if (m_sheets->showingAllJobs())
+                m_sheets->closeAllJobs();
         },
         [this, jobId] { setScheduleSourceJob(jobId); });
 }
@@ -835,8 +770,7 @@ void ScenePageModel::settingsArchived() {
 }
 
 void ScenePageModel::viewAllJobs() {
-    m_showingAllJobs = true;
-    Q_EMIT sheetsChanged();
+    m_sheets->showAllJobs();
 }
 
 void ScenePageModel::setScheduleSourceJob(const QString& jobId) {
@@ -868,59 +802,13 @@ QVariantList ScenePageModel::editSheetAssets() const {
 }
 
 QVariant ScenePageModel::editingAssetValue() const {
-    if (!m_editingWidgetAsset)
+    const auto& editing = m_sheets->editingWidgetAsset();
+    if (!editing)
         return {};
     // The live copy when the page holds one (a size or layer change shows at once).
-    if (const auto cell = cellById(m_editingWidgetAsset->id))
+    if (const auto cell = cellById(editing->id))
         return QVariant::fromValue(widgets::WidgetAsset(*cell));
-    return QVariant::fromValue(widgets::WidgetAsset(*m_editingWidgetAsset));
-}
-
-bool ScenePageModel::editingAutoFocus() const {
-    return m_editingWidgetAsset && m_autoFocusEditingAssetId == m_editingWidgetAsset->id;
-}
-
-QVariant ScenePageModel::editingWidgetItem() const {
-    if (!m_editingWidgetItemContext)
-        return {};
-    const auto& c = *m_editingWidgetItemContext;
-    QVariantMap values;
-    for (const auto& [key, value] : c.existingFields)
-        values.insert(key, value);
-    auto optional = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
-    return QVariantMap{{u"id"_s, c.id},
-                       {u"provider"_s, providers::providerToVariant(c.provider)},
-                       {u"assetType"_s, providers::assetTypeToVariant(c.assetType)},
-                       {u"orgId"_s, scene().worldId()},
-                       {u"sceneId"_s, m_sceneId},
-                       {u"itemId"_s, c.itemId},
-                       {u"accountId"_s, optional(c.accountId)},
-                       {u"parentId"_s, optional(c.parentId)},
-                       {u"values"_s, values}};
-}
-
-void ScenePageModel::itemEditClosed(bool saved) {
-    if (!m_editingWidgetItemContext)
-        return;
-    m_editingWidgetItemContext.reset();
-    Q_EMIT itemEditChanged();
-    if (saved)
-        refresh();
-}
-
-void ScenePageModel::openEditSheet(const model::Asset& cell) {
-    m_autoFocusEditingAssetId.reset();
-    setEditingWidgetAsset(cell);
-}
-
-void ScenePageModel::openTransferSheet(const model::Asset& cell, api::AssetTransferMode mode) {
-    m_transferElsewhere = TransferElsewhereRequest{QUuid::createUuid(), cell, mode};
-    Q_EMIT sheetsChanged();
-}
-
-void ScenePageModel::openItemForm(itemedit::WidgetItemEditContext context) {
-    m_editingWidgetItemContext = std::move(context);
-    Q_EMIT itemEditChanged();
+    return QVariant::fromValue(widgets::WidgetAsset(*editing));
 }
 
 void ScenePageModel::editSchedule(const QString& jobId) {
@@ -931,15 +819,6 @@ void ScenePageModel::editSchedule(const QString& jobId) {
 void ScenePageModel::scheduleDeleted(const QString& jobId) {
     if (m_editScheduleJobId == jobId)
         m_editScheduleJobId.reset();
-}
-
-void ScenePageModel::setEditingWidgetAsset(std::optional<model::Asset> cell) {
-    const auto oldId = m_editingWidgetAsset ? std::optional<QString>(m_editingWidgetAsset->id) : std::nullopt;
-    m_editingWidgetAsset = std::move(cell);
-    const auto newId = m_editingWidgetAsset ? std::optional<QString>(m_editingWidgetAsset->id) : std::nullopt;
-    if (oldId != newId && !(newId && newId == m_autoFocusEditingAssetId))
-        m_autoFocusEditingAssetId.reset(); // a focus request lasts while its cell's sheet shows
-    Q_EMIT sheetsChanged();
 }
 
 namespace {
@@ -980,76 +859,6 @@ void ScenePageModel::setIconTileStyle(kit::IconTileStyle style) {
         refreshSectionInputs();
         Q_EMIT iconTileStyleChanged();
     }
-}
-
-// --- confirmations ------------------------------------------------------------------------------
-
-void ScenePageModel::confirmItemAction(PendingAction pending) {
-    m_pendingAction = std::move(pending);
-    m_showingPendingActionAlert = true;
-    Q_EMIT alertsChanged();
-}
-
-void ScenePageModel::confirmDelete(const model::Asset& cell) {
-    m_pendingDeleteAsset = cell;
-    m_showingDeleteAlert = true;
-    Q_EMIT alertsChanged();
-}
-
-QString ScenePageModel::pendingActionTitle() const {
-    return m_pendingAction ? m_pendingAction->action.name : u"Confirm"_s;
-}
-
-QString ScenePageModel::pendingActionMessage() const {
-    if (!m_pendingAction || !m_pendingAction->action.confirm)
-        return u"Are you sure?"_s;
-    return *m_pendingAction->action.confirm;
-}
-
-bool ScenePageModel::pendingActionDestructive() const {
-    return m_pendingAction && m_pendingAction->action.destructive.value_or(false);
-}
-
-QString ScenePageModel::deleteAlertTitle() const {
-    return u"Delete "_s + (m_pendingDeleteAsset ? m_pendingDeleteAsset->name : QString()) + u'?';
-}
-
-QString ScenePageModel::deleteAlertMessage() const {
-    return u"This will permanently delete the "_s + u"Cell"_s.toLower() + u". This can't be undone."_s;
-}
-
-void ScenePageModel::cancelPendingAction() {
-    m_pendingAction.reset();
-    Q_EMIT alertsChanged();
-}
-
-void ScenePageModel::confirmPendingAction() {
-    if (!m_pendingAction)
-        return;
-    PendingAction pending = std::move(*m_pendingAction);
-    m_pendingAction.reset();
-    Q_EMIT alertsChanged();
-    m_actions->runConfirmedItemAction(std::move(pending));
-}
-
-void ScenePageModel::cancelDeleteAsset() {
-    m_pendingDeleteAsset.reset();
-    Q_EMIT alertsChanged();
-}
-
-void ScenePageModel::confirmDeleteAsset() {
-    if (!m_pendingDeleteAsset)
-        return;
-    const model::Asset cell = std::move(*m_pendingDeleteAsset);
-    m_pendingDeleteAsset.reset();
-    Q_EMIT alertsChanged();
-    m_actions->deleteForGood(cell);
-}
-
-void ScenePageModel::alertDismissed() {
-    m_showingPendingActionAlert = false;
-    m_showingDeleteAlert = false;
-    Q_EMIT alertsChanged();
 }
 
 // --- the saved note ------------------------------------------------------------------------------

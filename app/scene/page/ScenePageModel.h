@@ -3,9 +3,11 @@
 #include "scene/page/SceneAssetLayerSnapshot.h"
 #include "scene/page/ScenePageActions.h"
 #include "scene/page/ScenePageCells.h"
+#include "scene/page/ScenePageConfirmations.h"
 #include "scene/page/ScenePageRevisions.h"
 #include "scene/page/ScenePageSections.h"
 #include "scene/page/ScenePageServices.h"
+#include "scene/page/ScenePageSheets.h"
 #include "scene/page/SceneSectionsModel.h"
 #include "scene/page/SceneSideLists.h"
 #include "scene/page/WidgetItemEdit.h"
@@ -104,20 +106,10 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
 
   public:
     using PendingAction = ScenePageActions::PendingItemAction;
-    struct AssetBrowserSheet {
-        QUuid id;
-        std::optional<QString> provider;
-    };
-    struct TransferElsewhereRequest {
-        QUuid id;
-        model::Asset asset;
-        api::AssetTransferMode mode;
-    };
-    struct TimelineContext {
-        std::optional<model::Asset> asset;
-        QString sceneId;
-    };
-    enum class FollowUp { openCell, buildView, record };
+    using AssetBrowserSheet = ScenePageSheets::AssetBrowserSheet;
+    using TransferElsewhereRequest = ScenePageSheets::TransferElsewhereRequest;
+    using TimelineContext = ScenePageSheets::TimelineContext;
+    using FollowUp = ScenePageSheets::FollowUp;
     enum class ScenePhase { active, inactive, background };
 
     ScenePageModel(ScenePageServices services, ScenePageHost host, QObject* parent = nullptr);
@@ -191,22 +183,33 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     kit::IconTileStyle iconTileStyle() const { return m_iconTileStyle; }
     // Stores the style under "iconTileStyle:<scene id>" in the application's settings.
     void setIconTileStyle(kit::IconTileStyle style);
-    const std::optional<AssetBrowserSheet>& assetBrowserSheet() const { return m_assetBrowserSheet; }
-    const std::optional<FollowUp>& browserFollowUp() const { return m_browserFollowUp; }
-    bool showingAllJobs() const { return m_showingAllJobs; }
-    bool showingSettings() const { return m_showingSettings; }
-    const std::optional<TimelineContext>& sceneTimeline() const { return m_sceneTimeline; }
-    const std::optional<model::Asset>& editingWidgetAsset() const { return m_editingWidgetAsset; }
-    const std::optional<itemedit::WidgetItemEditContext>& editingWidgetItemContext() const {
-        return m_editingWidgetItemContext;
+    const std::optional<AssetBrowserSheet>& assetBrowserSheet() const {
+        return m_sheets->assetBrowserSheet();
     }
-    QVariant editingWidgetItem() const;
+    const std::optional<FollowUp>& browserFollowUp() const { return m_sheets->browserFollowUp(); }
+    bool showingAllJobs() const { return m_sheets->showingAllJobs(); }
+    bool showingSettings() const { return m_sheets->showingSettings(); }
+    const std::optional<TimelineContext>& sceneTimeline() const { return m_sheets->sceneTimeline(); }
+    const std::optional<model::Asset>& editingWidgetAsset() const { return m_sheets->editingWidgetAsset(); }
+    const std::optional<itemedit::WidgetItemEditContext>& editingWidgetItemContext() const {
+        return m_sheets->editingWidgetItemContext();
+    }
+    QVariant editingWidgetItem() const { return m_sheets->editingWidgetItem(scene().worldId(), m_sceneId); }
     // The item form closed (`saved` after a save): the context goes, a save reloads the scene.
-    Q_INVOKABLE void itemEditClosed(bool saved);
-    const std::optional<QString>& autoFocusEditingAssetId() const { return m_autoFocusEditingAssetId; }
-    const std::optional<TransferElsewhereRequest>& transferElsewhere() const { return m_transferElsewhere; }
-    const std::optional<PendingAction>& pendingAction() const { return m_pendingAction; }
-    const std::optional<model::Asset>& pendingDeleteAsset() const { return m_pendingDeleteAsset; }
+    Q_INVOKABLE void itemEditClosed(bool saved) {
+        if (m_sheets->closeItemForm() && saved)
+            refresh();
+    }
+    const std::optional<QString>& autoFocusEditingAssetId() const {
+        return m_sheets->autoFocusEditingAssetId();
+    }
+    const std::optional<TransferElsewhereRequest>& transferElsewhere() const {
+        return m_sheets->transferElsewhere();
+    }
+    const std::optional<PendingAction>& pendingAction() const { return m_confirmations->pendingAction(); }
+    const std::optional<model::Asset>& pendingDeleteAsset() const {
+        return m_confirmations->pendingDeleteAsset();
+    }
     services::live::SceneStreamService* sceneStream() const { return m_stream.get(); }
     // Loads and stream connections the page has started, for its caller's bookkeeping.
     bool isTaskRunning() const { return m_taskRunning; }
@@ -230,7 +233,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     Q_INVOKABLE void openSceneTimeline();
     Q_INVOKABLE void presentAssetBrowser(const QString& provider = {});
     Q_INVOKABLE void toggleSelectMode();
-    Q_INVOKABLE void showSceneSettings() { setShowingSettings(true); }
+    Q_INVOKABLE void showSceneSettings() { m_sheets->setShowingSettings(true); }
     QString newJobTooltip() const;
 
     // --- sheets ---------------------------------------------------------------------------------
@@ -242,7 +245,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     // cell is moved or copied there.
     Q_INVOKABLE void transferTargetPicked(const QString& targetSceneId);
     // What the asset browser asks for before it closes.
-    void setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell = std::nullopt);
+    void setBrowserFollowUp(FollowUp followUp, const std::optional<model::Asset>& cell = std::nullopt) {
+        m_sheets->setBrowserFollowUp(followUp, cell);
+    }
     void assetBrowserAdded(const model::Asset& cell);
     void assetBrowserRemoved(const model::Asset& cell) { m_actions->assetBrowserRemoved(cell); }
     // The add-to-scene sheet's model for the presented sheet (owned by `owner`): its cells reach the
@@ -349,7 +354,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
         m_actions->moveToLayer(assetId, layer);
     }
     QVariant editingAssetValue() const;
-    bool editingAutoFocus() const;
+    bool editingAutoFocus() const { return m_sheets->editingAutoFocus(); }
     Q_INVOKABLE bool isAnchored(const QString& assetId) const { return m_actions->isAnchored(assetId); }
     // A cell dropped on a section: `layer` is the section's layer ("mine", a slug, or empty for the
     // plain cells).
@@ -358,20 +363,26 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     }
 
     // --- confirmations --------------------------------------------------------------------------
-    Q_INVOKABLE void confirmPendingAction();
-    Q_INVOKABLE void cancelPendingAction();
-    Q_INVOKABLE void confirmDeleteAsset();
-    Q_INVOKABLE void cancelDeleteAsset();
+    Q_INVOKABLE void confirmPendingAction() {
+        if (auto pending = m_confirmations->takeItemAction())
+            m_actions->runConfirmedItemAction(std::move(*pending));
+    }
+    Q_INVOKABLE void cancelPendingAction() { m_confirmations->cancelItemAction(); }
+    Q_INVOKABLE void confirmDeleteAsset() {
+        if (const auto cell = m_confirmations->takeDelete())
+            m_actions->deleteForGood(*cell);
+    }
+    Q_INVOKABLE void cancelDeleteAsset() { m_confirmations->cancelDelete(); }
     // The alert went away (after a button or by itself).
-    Q_INVOKABLE void alertDismissed();
+    Q_INVOKABLE void alertDismissed() { m_confirmations->dismissed(); }
 
-    bool showingPendingActionAlert() const { return m_showingPendingActionAlert && m_pendingAction; }
-    QString pendingActionTitle() const;
-    QString pendingActionMessage() const;
-    bool pendingActionDestructive() const;
-    bool showingDeleteAlert() const { return m_showingDeleteAlert && m_pendingDeleteAsset; }
-    QString deleteAlertTitle() const;
-    QString deleteAlertMessage() const;
+    bool showingPendingActionAlert() const { return m_confirmations->showingPendingActionAlert(); }
+    QString pendingActionTitle() const { return m_confirmations->pendingActionTitle(); }
+    QString pendingActionMessage() const { return m_confirmations->pendingActionMessage(); }
+    bool pendingActionDestructive() const { return m_confirmations->pendingActionDestructive(); }
+    bool showingDeleteAlert() const { return m_confirmations->showingDeleteAlert(); }
+    QString deleteAlertTitle() const { return m_confirmations->deleteAlertTitle(); }
+    QString deleteAlertMessage() const { return ScenePageConfirmations::deleteAlertMessage(); }
 
     QVariantList featuredProviderRows() const { return m_sideLists->featuredProviderRows(); }
     QVariantList welcomeSuggestionRows() const { return m_sideLists->welcomeSuggestionRows(); }
@@ -428,10 +439,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     // The cells made otherwise than from the store's: the sections are built again from them.
     void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
     void setSelectMode(bool on) override;
-    void setShowingSettings(bool on);
     void setAnchors(std::vector<model::AnchorRef> anchors) override;
     void showToast(const QString& message, kit::ToastState::Style style);
-    void setEditingWidgetAsset(std::optional<model::Asset> cell);
     void loadIconTileStyle();
     std::optional<model::Asset> cellById(const QString& id) const { return m_cells.byId(id); }
     // The scene's jobs as the store holds them, most recently updated first.
@@ -446,11 +455,17 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     void editCells(const std::function<bool(std::vector<model::Asset>&)>& edit) override;
     void keepCellOff(const QString& assetId) override { m_cells.deletedIds().insert(assetId); }
     void letCellBack(const QString& assetId) override { m_cells.deletedIds().remove(assetId); }
-    void confirmItemAction(PendingAction pending) override;
-    void confirmDelete(const model::Asset& cell) override;
-    void openEditSheet(const model::Asset& cell) override;
-    void openTransferSheet(const model::Asset& cell, api::AssetTransferMode mode) override;
-    void openItemForm(itemedit::WidgetItemEditContext context) override;
+    void confirmItemAction(PendingAction pending) override {
+        m_confirmations->askItemAction(std::move(pending));
+    }
+    void confirmDelete(const model::Asset& cell) override { m_confirmations->askDelete(cell); }
+    void openEditSheet(const model::Asset& cell) override { m_sheets->editCell(cell); }
+    void openTransferSheet(const model::Asset& cell, api::AssetTransferMode mode) override {
+        m_sheets->openTransfer(cell, mode);
+    }
+    void openItemForm(itemedit::WidgetItemEditContext context) override {
+        m_sheets->openItemForm(std::move(context));
+    }
     void editSchedule(const QString& jobId) override;
     void scheduleDeleted(const QString& jobId) override;
 
@@ -486,20 +501,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     std::optional<QString> m_editScheduleJobId;
     std::optional<QString> m_scheduleSourceJobId;
 
-    std::optional<AssetBrowserSheet> m_assetBrowserSheet;
-    std::optional<FollowUp> m_browserFollowUp;
-    std::optional<model::Asset> m_followUpCell;
-    bool m_showingAllJobs = false;
-    bool m_showingSettings = false;
-    std::optional<TimelineContext> m_sceneTimeline;
-    std::optional<model::Asset> m_editingWidgetAsset;
-    std::optional<itemedit::WidgetItemEditContext> m_editingWidgetItemContext;
-    std::optional<QString> m_autoFocusEditingAssetId;
-    std::optional<TransferElsewhereRequest> m_transferElsewhere;
-    std::optional<PendingAction> m_pendingAction;
-    bool m_showingPendingActionAlert = false;
-    std::optional<model::Asset> m_pendingDeleteAsset;
-    bool m_showingDeleteAlert = false;
+    std::unique_ptr<ScenePageSheets> m_sheets = std::make_unique<ScenePageSheets>();
+    std::unique_ptr<ScenePageConfirmations> m_confirmations = std::make_unique<ScenePageConfirmations>();
 
     // The grid's actions; they read the page's state, so they go before it.
     std::unique_ptr<ScenePageActions> m_actions;
