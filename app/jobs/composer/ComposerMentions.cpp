@@ -1,60 +1,80 @@
-// The composer's @-mentions: the suggestions for the mention being typed at the end of the text
-// (from its ComposerMentionRoster), the keys of their list, and putting the chosen one in.
-#include "JobComposerModel.h"
+#include "ComposerMentions.h"
 
 #include <QPointer>
 
 namespace tarvik::jobs::composer {
 
-std::vector<inputs::MentionCandidate> JobComposerModel::mentionCandidates() const {
-    return m_mentionRoster->candidates(m_sceneId);
+ComposerMentions::ComposerMentions(store::DataStore& store, api::APIService& api, Host& host)
+    : m_host(host)
+    , m_roster(store, api)
+    , m_list(std::make_unique<inputs::MentionSuggestionsModel>()) {
+    connect(m_list.get(), &inputs::MentionSuggestionsModel::picked, this,
+            [this](const inputs::MentionCandidate& candidate) {
+                insert(candidate);
+                m_host.requestFocus(true);
+            });
 }
 
-std::vector<inputs::MentionCandidate> JobComposerModel::mentionSuggestions() const {
-    return m_mentionRoster->suggestions(m_sceneId, inputText());
+ComposerMentions::~ComposerMentions() = default;
+
+void ComposerMentions::setRoster(std::vector<model::SceneMember> roster) {
+    m_roster.setAudience(std::move(roster));
+    Q_EMIT rosterChanged();
 }
 
-void JobComposerModel::insertMention(const inputs::MentionCandidate& candidate) {
-    if (!inputs::mentionQueryRange(inputText()))
+std::vector<inputs::MentionCandidate> ComposerMentions::candidates() const {
+    return m_roster.candidates(m_host.mentionSceneId());
+}
+
+std::vector<inputs::MentionCandidate> ComposerMentions::suggestions() const {
+    return m_roster.suggestions(m_host.mentionSceneId(), m_host.draftText());
+}
+
+void ComposerMentions::insert(const inputs::MentionCandidate& candidate) {
+    const QString text = m_host.draftText();
+    if (!inputs::mentionQueryRange(text))
         return;
-    setInputText(inputs::applyMention(inputText(), candidate));
+    m_host.setDraftText(inputs::applyMention(text, candidate));
 }
 
-bool JobComposerModel::takeMentionKey(int delta) {
+void ComposerMentions::sync() {
+    m_list->setRows(suggestions());
+    if (shows() != m_shows) {
+        m_shows = shows();
+        Q_EMIT showsChanged();
+    }
+}
+
+bool ComposerMentions::takeKey(int delta) {
     // The text the field shows may be ahead of the composer's: the list follows the composer's.
-    if (!showsMentions())
+    if (!shows())
         return false;
-    return m_mentions->moveHighlight(delta);
+    return m_list->moveHighlight(delta);
 }
 
-bool JobComposerModel::insertHighlightedMention() {
-    if (m_scheduling->isEditing())
+bool ComposerMentions::insertHighlighted() {
+    if (m_host.holdsMentions())
         return false;
     // The rows as they stand for the text just handed over by Return.
-    syncParts();
-    const auto candidate = m_mentions->highlighted();
+    sync();
+    const auto candidate = m_list->highlighted();
     if (!candidate)
         return false;
-    insertMention(*candidate);
+    insert(*candidate);
     return true;
 }
 
-QCoro::Task<void> JobComposerModel::loadMentionRoster() {
+QCoro::Task<void> ComposerMentions::loadRoster() {
     // The composer may go while the load waits (its page closed, the program quitting).
-    const QPointer<JobComposerModel> self(this);
-    const QString sceneId = m_sceneId;
-    auto fetch = m_mentionRoster->fetchAudience(sceneId);
+    const QPointer<ComposerMentions> self(this);
+    const QString sceneId = m_host.mentionSceneId();
+    auto fetch = m_roster.fetchAudience(sceneId);
     auto roster = co_await std::move(fetch);
     if (!roster)
         co_return; // the suggestions go on without the audience
-    if (!self || self->m_sceneId != sceneId)
+    if (!self || self->m_host.mentionSceneId() != sceneId)
         co_return;
-    setMentionRoster(std::move(*roster));
-}
-
-void JobComposerModel::setMentionRoster(std::vector<model::SceneMember> roster) {
-    m_mentionRoster->setAudience(std::move(roster));
-    Q_EMIT changed();
+    setRoster(std::move(*roster));
 }
 
 } // namespace tarvik::jobs::composer

@@ -85,14 +85,11 @@ JobComposerModel::JobComposerModel(JobComposerServices services, QObject* parent
     m_anchorChips = std::make_unique<inputs::AnchorChipRowModel>();
     connect(m_anchorChips.get(), &inputs::AnchorChipRowModel::anchorsEdited, this,
             [this](const std::vector<model::AnchorRef>& anchors) { setAnchors(anchors); });
-    m_mentionRoster = std::make_unique<ComposerMentionRoster>(m_services.store, m_services.api);
-    m_mentions = std::make_unique<inputs::MentionSuggestionsModel>();
-    connect(m_mentions.get(), &inputs::MentionSuggestionsModel::picked, this,
-            [this](const inputs::MentionCandidate& candidate) {
-                insertMention(candidate);
-                Q_EMIT focusRequested(true);
-            });
-    m_textInput->onMoveHighlight = [this](int delta) { return takeMentionKey(delta); };
+    m_mentions = std::make_unique<ComposerMentions>(m_services.store, m_services.api,
+                                                    static_cast<ComposerMentions::Host&>(*this));
+    connect(m_mentions.get(), &ComposerMentions::rosterChanged, this, &JobComposerModel::changed);
+    connect(m_mentions.get(), &ComposerMentions::showsChanged, this, &JobComposerModel::showsMentionsChanged);
+    m_textInput->onMoveHighlight = [this](int delta) { return m_mentions->takeKey(delta); };
     connect(this, &JobComposerModel::changed, this, &JobComposerModel::syncParts);
     syncParts();
 }
@@ -104,11 +101,7 @@ void JobComposerModel::syncParts() {
     auto current = anchors();
     if (current != m_anchorChips->anchors())
         m_anchorChips->setAnchors(std::move(current));
-    m_mentions->setRows(mentionSuggestions());
-    if (showsMentions() != m_showsMentions) {
-        m_showsMentions = showsMentions();
-        Q_EMIT showsMentionsChanged();
-    }
+    m_mentions->sync();
 }
 
 void JobComposerModel::shareEnrichedAssets(store::SharedValue<std::vector<model::Asset>> assets) {
@@ -125,7 +118,7 @@ void JobComposerModel::shareEnrichedAssets(store::SharedValue<std::vector<model:
 
 void JobComposerModel::submitFromInput() {
     // Return while a mention is typed takes the highlighted suggestion and sends nothing.
-    if (insertHighlightedMention())
+    if (m_mentions->insertHighlighted())
         return;
     const auto s = snapshot();
     if (rules::hasContentToSend(s) && s.allAttachmentsUploaded)
@@ -141,7 +134,7 @@ void JobComposerModel::setSceneId(const QString& sceneId) {
         return;
     m_sceneId = sceneId;
     m_agents->dropLoads();
-    m_mentionRoster->clear();
+    m_mentions->clearRoster();
     Q_EMIT sceneChanged();
     Q_EMIT changed();
 }

@@ -6,7 +6,7 @@
 #include "ComposerDictation.h"
 #include "ComposerHost.h"
 #include "ComposerLog.h"
-#include "ComposerMentionRoster.h"
+#include "ComposerMentions.h"
 #include "ComposerRules.h"
 #include "ComposerScheduling.h"
 #include "JobComposerServices.h"
@@ -46,12 +46,13 @@ namespace tarvik::jobs::composer {
 // The view model of the job composer bar, in scene mode (starts new jobs in its scene) or in
 // follow-up mode (hands messages to a job page). The features live apart: the derived values
 // in ComposerRules, the consent question in AIConsentGate, the agents in ComposerAgents, who can
-// be mentioned in ComposerMentionRoster, scheduled jobs in ComposerScheduling, dictation in
+// be mentioned in ComposerMentions, scheduled jobs in ComposerScheduling, dictation in
 // ComposerDictation, screenshots, screen recordings and annotation in ComposerCapture. This
 // object holds the text (its text input is the one owner) and what goes with it, shares them
 // with its host page, and sends. Main thread.
 class JobComposerModel : public QObject,
                          private ComposerAgents::Host,
+                         private ComposerMentions::Host,
                          private ComposerScheduling::Host,
                          private ComposerDictation::Host {
     Q_OBJECT
@@ -298,20 +299,17 @@ class JobComposerModel : public QObject,
     Q_INVOKABLE void scheduleExistingJob(const QString& jobId) { m_scheduling->scheduleExisting(jobId); }
 
     // --- mentions -------------------------------------------------------------------------------------
-    inputs::MentionSuggestionsModel* mentions() const { return m_mentions.get(); }
+    inputs::MentionSuggestionsModel* mentions() const { return m_mentions->list(); }
     // The suggestions list shows (never while a scheduled job is edited).
-    bool showsMentions() const { return !m_scheduling->isEditing() && m_mentions->count() > 0; }
-    const std::vector<model::SceneMember>& mentionRoster() const { return m_mentionRoster->audience(); }
-    void setMentionRoster(std::vector<model::SceneMember> roster);
-    // The agent, then the joined members of the roster and the scene who have a GitHub name, each
-    // person once.
-    std::vector<inputs::MentionCandidate> mentionCandidates() const;
-    // Up to six candidates for the mention typed at the end of the text; none without one.
-    std::vector<inputs::MentionCandidate> mentionSuggestions() const;
-    // The typed mention becomes "@<username> "; nothing without one.
-    void insertMention(const inputs::MentionCandidate& candidate);
-    // The scene's audience (the people a mention can reach); a failure leaves the roster as it was.
-    QCoro::Task<void> loadMentionRoster();
+    bool showsMentions() const { return m_mentions->shows(); }
+    const std::vector<model::SceneMember>& mentionRoster() const { return m_mentions->roster(); }
+    void setMentionRoster(std::vector<model::SceneMember> roster) {
+        m_mentions->setRoster(std::move(roster));
+    }
+    std::vector<inputs::MentionCandidate> mentionCandidates() const { return m_mentions->candidates(); }
+    std::vector<inputs::MentionCandidate> mentionSuggestions() const { return m_mentions->suggestions(); }
+    void insertMention(const inputs::MentionCandidate& candidate) { m_mentions->insert(candidate); }
+    QCoro::Task<void> loadMentionRoster() { return m_mentions->loadRoster(); }
 
     // --- loading ------------------------------------------------------------------------------------
     // The mention roster, and the private-run choice, then the agents (cache, then server), then
@@ -336,7 +334,9 @@ class JobComposerModel : public QObject,
     std::optional<model::TKScene> scene() const;
     QString worldId() const;
     std::optional<bool> worldConsentFlag() const;
-    // What the agents, the scheduled jobs and dictation reach of the composer.
+    // What the agents, the mentions, the scheduled jobs and dictation reach of the composer.
+    QString mentionSceneId() const override { return m_sceneId; }
+    bool holdsMentions() const override { return m_scheduling->isEditing(); }
     QString agentSceneId() const override { return m_sceneId; }
     QString agentWorldId() const override { return worldId(); }
     std::optional<QString> followUpAgentId() const override {
@@ -362,9 +362,6 @@ class JobComposerModel : public QObject,
     void syncParts();
     // The text input's text changed: the host keeps it as its draft.
     void inputTextChanged();
-    // Return or Up/Down in the input while suggestions show: true when the key was theirs.
-    bool takeMentionKey(int delta);
-    bool insertHighlightedMention();
 
     JobComposerServices m_services;
     std::unique_ptr<services::UploadService> m_uploads;
@@ -374,13 +371,11 @@ class JobComposerModel : public QObject,
     std::unique_ptr<AIConsentGate> m_consent;
     std::unique_ptr<inputs::ComposerTextInputModel> m_textInput;
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
-    std::unique_ptr<inputs::MentionSuggestionsModel> m_mentions;
-    std::unique_ptr<ComposerMentionRoster> m_mentionRoster;
+    std::unique_ptr<ComposerMentions> m_mentions;
     std::unique_ptr<ComposerAgents> m_agents;
     std::unique_ptr<ComposerDictation> m_dictation;
     std::unique_ptr<ComposerCapture> m_capture;
     std::unique_ptr<ComposerScheduling> m_scheduling;
-    bool m_showsMentions = false;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;
     bool m_inputHasText = false;
