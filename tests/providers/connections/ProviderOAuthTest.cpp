@@ -7,6 +7,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace tarvik::providers::testing {
 namespace {
 
@@ -157,6 +159,34 @@ TEST_F(OAuthTest, AHandOffTheServerRefusesIsShownAndConnectIsOfferedAgain) {
     EXPECT_EQ(model.error(), q("Server error: Failed to mint browser handoff"));
     EXPECT_TRUE(model.canConnect());
     EXPECT_TRUE(stage.opened.empty());
+}
+
+TEST_F(OAuthTest, AHandOffThatComesBackAfterTheSheetWasShownAgainIsDropped) {
+    // The first hand-off is held and then refused; later ones are minted at once.
+    auto gate = stage.server.gate();
+    std::atomic<int> calls = 0;
+    stage.server.route("POST", q("/auth/handoff"), [gate, &calls](const Request&) {
+        if (calls++ > 0)
+            return Response::json(json::object{{"token", "second"}});
+        gate->wait();
+        return Response::json(500, json::object{{"error", "down"}});
+    });
+    model.begin(inputs());
+    model.connectAccount();
+    ASSERT_TRUE(gate->waitForWaiters());
+    model.begin(inputs());
+    EXPECT_FALSE(model.isAuthenticating()); // the new showing waits for nothing yet
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting() == 0; }));
+    // The new showing's own sign-in opens its address; the refusal that came back for the first
+    // showing is not shown and does not end its wait.
+    model.connectAccount();
+    ASSERT_TRUE(waitUntil([&] { return !stage.opened.empty(); }));
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(QUrlQuery(stage.opened[0]).queryItemValue(q("handoff")), q("second"));
+    EXPECT_TRUE(model.isAuthenticating());
+    EXPECT_TRUE(model.error().isEmpty());
 }
 
 TEST_F(OAuthTest, AFailedPermissionLoadKeepsTheDefaults) {
