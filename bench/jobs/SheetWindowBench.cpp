@@ -5,20 +5,15 @@
 // Window-thread time is counted beside the wall clock; the 50-job case is the anchor the 50,000
 // are measured against.
 #include "JobFixture.h"
-#include "support/MemoryStore.h"
 
 #include "jobs/browser/AllJobsSheetModel.h"
 #include "jobs/browser/JobPages.h"
 #include "kit/KitFixture.h"
-#include "scene/page/ScenePageModel.h"
+#include "scene/page/screens/SceneStage.h"
 #include "scene/screens/GridFixture.h"
 #include "support/qml/QmlHarness.h"
 
 #include "model/core/Log.h"
-#include "navigation/NavigationCoordinator.h"
-#include "services/jobs/JobsService.h"
-#include "store/drafts/ComposerDraftSaver.h"
-#include "store/drafts/ComposerDraftStore.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -58,15 +53,9 @@ double threadMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The store holding the scene with its jobs and cells, the services the job pages are made from,
-// and the scene page that presents the sheet.
-struct Stage : bench::MemoryStore {
-    services::JobsService jobs{api};
-    store::ComposerDraftStore drafts{shared, clock, [] { return std::optional<QString>(); }};
-    store::ComposerDraftSaver saver{drafts, clock};
-    navigation::NavigationCoordinator navigation{app, clock};
-    std::unique_ptr<scene::ScenePageModel> page;
-
+// The scene page's stage holding the scene with its jobs and cells, with the job pages made from
+// its services; the page presents the sheet.
+struct Stage : testing::SceneStage {
     explicit Stage(int jobCount) {
         store::SceneState state;
         state.scene.id = kScene;
@@ -81,22 +70,7 @@ struct Stage : bench::MemoryStore {
         jobs::browser::JobPages::instance().install(jobs::browser::JobPageServices{
             store, api, jobs, auth, config, cache, drafts, saver, navigation, clock, app, [] { return true; },
             []() -> QCoro::Task<bool> { co_return true; }, [](const QUrl&) {}, [](const QString&) {}});
-        scene::ScenePageServices services{store,
-                                          api,
-                                          jobs,
-                                          auth,
-                                          cache,
-                                          drafts,
-                                          saver,
-                                          navigation,
-                                          clock,
-                                          nullptr,
-                                          nullptr,
-                                          {},
-                                          [](QString) -> QCoro::Task<void> { co_return; }};
-        page = std::make_unique<scene::ScenePageModel>(std::move(services), scene::ScenePageHost{});
-        page->setSceneId(kScene);
-        page->appear();
+        makePage(kScene).appear();
     }
     ~Stage() {
         page.reset();
