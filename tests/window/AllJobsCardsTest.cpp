@@ -2,6 +2,7 @@
 // job touched, its people, its age) and a card's menu draws its symbols, Delete in the error tone.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include "shell/entry/ShellServices.h"
 #include "store/DataStore.h"
@@ -33,9 +34,7 @@ QQuickItem* ofType(QQuickItem* root, const QString& type) {
 } // namespace
 
 TEST(AppWindowAllJobs, TheSheetDrawsTheScenesJobCardsAndTheirMenu) {
-    AppWindowDriver::Options options;
-    options.size = QSize(1200, 1000);
-    options.jobsStrips = true;
+    AppWindowDriver::Options options = tarvik::testing::jobsStripsOn();
     // The release-notes job changed the checklist.
     options.editSeed = [](boost::json::object& seed) {
         boost::json::object* launch = AppWindowDriver::seedScene(seed, u"s-launch"_s);
@@ -47,12 +46,7 @@ TEST(AppWindowAllJobs, TheSheetDrawsTheScenesJobCardsAndTheirMenu) {
     AppWindowDriver app(options);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* header = app.waitForItem([](QQuickItem* i) {
-        return AppWindowDriver::hasText(i, u"JOBS"_s) && AppWindowDriver::isTextItem(i);
-    });
-    ASSERT_TRUE(header) << "the scene shows no jobs strip";
-    app.settle(std::chrono::milliseconds(300));
-    app.click(header);
+    ASSERT_TRUE(tarvik::testing::openAllJobs(app)) << "the scene shows no jobs strip";
 
     // The job's card: the checklist's icon, Ada and the Writer agent, its age.
     QQuickItem* card = app.waitForShown(u"allJobsCard_j-launch-notes"_s, std::chrono::seconds(20));
@@ -124,18 +118,10 @@ QStringList cardsInOrder(AppWindowDriver& app) {
 // The sheet lists the filter's jobs newest first; a filter's segment shows that filter's jobs and
 // no others; and a card follows its job when the job changes while the sheet shows it.
 TEST(AppWindowAllJobs, AFilterShowsItsJobsNewestFirstAndACardFollowsItsJob) {
-    AppWindowDriver::Options options;
-    options.size = QSize(1200, 1000);
-    options.jobsStrips = true;
-    AppWindowDriver app(options);
+    AppWindowDriver app(tarvik::testing::jobsStripsOn());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* header = app.waitForItem([](QQuickItem* i) {
-        return AppWindowDriver::hasText(i, u"JOBS"_s) && AppWindowDriver::isTextItem(i);
-    });
-    ASSERT_TRUE(header) << "the scene shows no jobs strip";
-    app.settle(std::chrono::milliseconds(300));
-    app.click(header);
+    ASSERT_TRUE(tarvik::testing::openAllJobs(app)) << "the scene shows no jobs strip";
 
     // Open: the active jobs, not archived, the latest change first.
     const QStringList open{u"j-launch-notes"_s, u"j-launch-7"_s, u"j-launch-5"_s, u"j-launch-4"_s};

@@ -141,10 +141,7 @@ QQuickItem* detailSheet(AppWindowDriver& app) {
 
 // The menus of Launch plan's page, the sidebar and the menu bar, each walked from first to last.
 TEST(AppWindowMenuKeyboard, EveryMenuOfTheScenePageReachesOnlyItsDrawnEntries) {
-    AppWindowDriver::Options options;
-    options.size = QSize(1200, 1000);
-    options.jobsStrips = true;
-    AppWindowDriver app(options);
+    AppWindowDriver app(tarvik::testing::jobsStripsOn());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     ASSERT_TRUE(app.waitForTile(u"a-launch-notes"_s));
@@ -285,10 +282,7 @@ TEST(AppWindowMenuKeyboard, AMarketsRowMenuOffersNoEditByKeyboard) {
 // A running job's card offers Open Job alone: Down, Down, Return opens the job, not the schedule
 // picker, and the composer stays empty.
 TEST(AppWindowMenuKeyboard, ARunningJobsCardMenuOffersNoScheduleByKeyboard) {
-    AppWindowDriver::Options options;
-    options.size = QSize(1200, 1000);
-    options.jobsStrips = true;
-    AppWindowDriver app(options);
+    AppWindowDriver app(tarvik::testing::jobsStripsOn());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     QQuickItem* bar = tarvik::testing::sceneBar(app);

@@ -3,6 +3,7 @@
 // well (a menu alone lets the press go on to the tile beneath, whose tap handler takes it).
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include <QCursor>
 #include <QPointer>
@@ -301,10 +302,7 @@ TEST(AppWindowMenuPressOutside, InTheAllJobsSheetAPressOnACardBesideAMenuOnlyClo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppWindowDriver::Options options;
-        options.size = QSize(1200, 1000);
-        options.jobsStrips = true;
-        AppWindowDriver app(options);
+        AppWindowDriver app(tarvik::testing::jobsStripsOn());
         ASSERT_TRUE(app.start()) << app.failure().toStdString();
         ASSERT_TRUE(app.openScene(u"Launch plan"_s));
         ASSERT_TRUE(leftClick(app, textIn(u"JOBS"_s))); // the strip's header
@@ -409,10 +407,7 @@ TEST(AppWindowMenuPressOutside, InAJobsPageAPressOnCloseBesideAMenuOnlyClosesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppWindowDriver::Options options;
-        options.size = QSize(1200, 1000);
-        options.jobsStrips = true;
-        AppWindowDriver app(options);
+        AppWindowDriver app(tarvik::testing::jobsStripsOn());
         ASSERT_TRUE(app.start()) << app.failure().toStdString();
         ASSERT_TRUE(app.openScene(u"Launch plan"_s));
         ASSERT_TRUE(c.open(app)) << "nothing to open the menu with";

@@ -6,6 +6,7 @@
 // note once confirmed, and the all-jobs sheet's "Schedule this" opens the schedule picker.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include "navigation/NavigationCoordinator.h"
 #include "program/AppProgram.h"
@@ -250,9 +251,7 @@ TEST(AppWindowPointerLayers, TheNoteEditorsDeleteDeletesTheNoteOnceConfirmed) {
 // "Schedule this" on a finished job in the all-jobs sheet closes the sheet and opens the schedule
 // picker for a job like it.
 TEST(AppWindowPointerLayers, ScheduleThisOpensTheSchedulePicker) {
-    AppWindowDriver::Options options;
-    options.jobsStrips = true;
-    options.size = QSize(1200, 1000);
+    AppWindowDriver::Options options = tarvik::testing::jobsStripsOn();
     // The finished job as its page reads it: the picker starts from its first prompt.
     options.prepare = [](tarvik::devserver::DevServer& dev) {
         dev.server().route("GET", u"/api/jobs/:id"_s, [](const tarvik::testing::Request& r) {
@@ -276,12 +275,7 @@ TEST(AppWindowPointerLayers, ScheduleThisOpensTheSchedulePicker) {
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
     // The jobs strip's header opens the all-jobs sheet.
-    QQuickItem* header = app.waitForItem([](QQuickItem* i) {
-        return AppWindowDriver::isTextItem(i) && AppWindowDriver::hasText(i, u"JOBS"_s);
-    });
-    ASSERT_TRUE(header) << "no jobs strip";
-    ASSERT_TRUE(app.waitUntilStill(header));
-    app.click(header);
+    ASSERT_TRUE(tarvik::testing::openAllJobs(app)) << "no jobs strip";
     const auto inSheet = [](QQuickItem* i) {
         for (QQuickItem* p = i; p; p = p->parentItem())
             if (QByteArray(p->metaObject()->className()).startsWith("AllJobsSheet"))

@@ -1,7 +1,8 @@
 #pragma once
 
 // Steps the window tests share: finding the scene's composer, the seed that turns a world's
-// location attachments on, and the way to a world's settings.
+// location attachments on, the window with the scenes' jobs strips and the all-jobs sheet they open,
+// and the way to a world's settings.
 
 #include "AppWindowDriver.h"
 
@@ -42,6 +43,26 @@ inline AppWindowDriver::Options locationsOn() {
         }
     };
     return options;
+}
+
+// A window the scene's jobs strip fits in, with the jobs strips shown.
+inline AppWindowDriver::Options jobsStripsOn() {
+    AppWindowDriver::Options options;
+    options.size = QSize(1200, 1000);
+    options.jobsStrips = true;
+    return options;
+}
+
+// Opens the scene's all-jobs sheet from its jobs strip's header, once the header is at rest; false
+// when the scene shows no jobs strip.
+inline bool openAllJobs(AppWindowDriver& app) {
+    QQuickItem* header = app.waitForItem([](QQuickItem* i) {
+        return AppWindowDriver::isTextItem(i) && AppWindowDriver::hasText(i, QStringLiteral("JOBS"));
+    });
+    if (!header || !app.waitUntilStill(header))
+        return false;
+    app.click(header);
+    return true;
 }
 
 // Opens the shown world's settings from the world switcher.
