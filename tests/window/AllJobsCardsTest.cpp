@@ -156,3 +156,36 @@ TEST(AppWindowAllJobs, AFilterShowsItsJobsNewestFirstAndACardFollowsItsJob) {
         << "the card does not show the new title";
     EXPECT_FALSE(shows(u"Update the changelog"_s));
 }
+
+// Each filter's segment counts the jobs the grid lists under it: the scene's counts are those of
+// its jobs.
+TEST(AppWindowAllJobs, EachSegmentCountsTheJobsItsFilterLists) {
+    AppWindowDriver app(tarvik::testing::jobsStripsOn());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(tarvik::testing::openAllJobs(app)) << "the scene shows no jobs strip";
+    const auto segment = [&app](const QString& filter) {
+        return app.waitForItem([&filter](QQuickItem* i) {
+            const QString text = i->property("text").toString();
+            return i->inherits("QQuickAbstractButton") && i->property("current").isValid() &&
+                   (text == filter || text.startsWith(filter + u' '));
+        });
+    };
+    QQuickItem* grid = app.waitForItem([](QQuickItem* i) { return i->inherits("QQuickGridView"); });
+    ASSERT_TRUE(grid) << "the sheet shows no grid";
+
+    QStringList titles;
+    for (const QString& filter : {u"Open"_s, u"Done"_s, u"Sessions"_s, u"Archived"_s}) {
+        SCOPED_TRACE(filter.toStdString());
+        QQuickItem* button = segment(filter);
+        ASSERT_TRUE(button) << "no segment";
+        app.click(button);
+        ASSERT_TRUE(app.waitUntil([&] { return button->property("current").toBool(); }));
+        const QString title = button->property("text").toString();
+        const int counted = title == filter ? 0 : title.mid(filter.size() + 1).toInt();
+        EXPECT_TRUE(app.waitUntil([&] { return grid->property("count").toInt() == counted; }))
+            << "'" << title.toStdString() << "' over " << grid->property("count").toInt() << " listed jobs";
+        titles << title;
+    }
+    EXPECT_EQ(titles, (QStringList{u"Open 6"_s, u"Done 3"_s, u"Sessions"_s, u"Archived 1"_s}));
+}

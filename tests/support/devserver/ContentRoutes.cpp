@@ -3,6 +3,7 @@
 
 #include "DevRoutes.h"
 #include "DevServer.h"
+#include "JobLists.h"
 
 #include <boost/json.hpp>
 
@@ -30,37 +31,6 @@ std::optional<json::object> bodyObject(const Request& r) {
         return std::nullopt;
     }
     return std::move(body.as_object());
-}
-
-bool flag(const json::object& job, std::string_view key) {
-    const json::value* v = job.if_contains(key);
-    return v && v->is_bool() && v->as_bool();
-}
-
-// "active" (also "open"), "done" and "archived" pick jobs by their flags, leaving out the jobs of a
-// schedule, a tool connection or the system; "sessions" lists only the latter two; any other
-// filter or none lists every job that is not archived.
-bool passes(const json::object& job, const std::optional<QString>& filter) {
-    const bool done = flag(job, "isDone") || text(job, "status") == QStringLiteral("done");
-    const bool archived = flag(job, "isArchived");
-    const QString origin = text(job, "origin");
-    const bool session = origin == QStringLiteral("mcp") || origin == QStringLiteral("system");
-    if (filter == QStringLiteral("sessions")) {
-        return session;
-    }
-    if (filter && (session || origin == QStringLiteral("schedule"))) {
-        return false;
-    }
-    if (filter == QStringLiteral("archived")) {
-        return archived;
-    }
-    if (filter == QStringLiteral("done")) {
-        return done && !archived;
-    }
-    if (filter == QStringLiteral("active") || filter == QStringLiteral("open")) {
-        return !done && !archived;
-    }
-    return !archived;
 }
 
 qint64 number(const Request& r, const QString& name, qint64 fallback) {
@@ -136,7 +106,7 @@ void installContentRoutes(DevServer& dev) {
         const auto filter = r.queryValue(QStringLiteral("filter"));
         json::array matching;
         for (const json::value& job : *jobs) {
-            if (job.is_object() && passes(job.as_object(), filter)) {
+            if (job.is_object() && listsUnder(job.as_object(), filter)) {
                 json::object row = job.as_object();
                 addSnakeKeys(row, {{"createdAt", "created_at"}});
                 matching.push_back(std::move(row));

@@ -1,5 +1,7 @@
 #include "LiveCells.h"
 
+#include "JobLists.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -135,9 +137,12 @@ std::optional<SeedState::Fetch> LiveCells::fetch(const QString& sceneId,
     payload["assets"] =
         json::object{{"changed", current ? json::array() : scene.assets}, {"removed", json::array()}};
     payload["layers"] = scene.layers;
+    const json::object counts = countJobs(scene.jobs, payload.if_contains("jobCounts"));
+    payload["jobCounts"] = counts;
     payload["jobs"] = scene.jobs;
     if (json::value* record = payload.if_contains("scene"); record && record->is_object()) {
         record->as_object()["stateHash"] = jsonText(head);
+        record->as_object()["jobCounts"] = counts;
     }
     fetch->etag = "\"" + head.toUtf8() + "\"";
     return fetch;

@@ -1,5 +1,7 @@
 #include "SeedState.h"
 
+#include "JobLists.h"
+
 #include <QFile>
 
 #include <boost/json/parse.hpp>
@@ -275,10 +277,13 @@ json::object SeedState::fullRecord(const Scene& s) const {
     if (const json::value* head = s.entry.if_contains("head")) {
         full["stateHash"] = *head;
     }
-    for (std::string_view key : {"members", "assetGroupOrder", "jobCounts"}) {
+    for (std::string_view key : {"members", "assetGroupOrder"}) {
         if (const json::value* v = s.entry.if_contains(key)) {
             full[key] = *v;
         }
+    }
+    if (const json::value* jobs = s.entry.if_contains("jobs"); jobs && jobs->is_array()) {
+        full["jobCounts"] = countJobs(jobs->as_array(), s.entry.if_contains("jobCounts"));
     }
     return full;
 }
@@ -331,8 +336,9 @@ std::optional<SeedState::Fetch> SeedState::fetch(const QString& sceneId,
     if (const json::value* members = s->entry.if_contains("members")) {
         payload["members"] = *members;
     }
-    if (const json::value* jobs = s->entry.if_contains("jobs")) {
+    if (const json::value* jobs = s->entry.if_contains("jobs"); jobs && jobs->is_array()) {
         payload["jobs"] = *jobs;
+        payload["jobCounts"] = countJobs(jobs->as_array(), s->entry.if_contains("jobCounts"));
     }
     json::array children;
     for (const Scene* child : scenesOfWorld(s->worldId)) {
@@ -341,7 +347,7 @@ std::optional<SeedState::Fetch> SeedState::fetch(const QString& sceneId,
         }
     }
     payload["children"] = std::move(children);
-    for (std::string_view key : {"assetGroupOrder", "jobCounts", "layers", "layerDestinations", "myRole"}) {
+    for (std::string_view key : {"assetGroupOrder", "layers", "layerDestinations", "myRole"}) {
         if (const json::value* v = s->entry.if_contains(key)) {
             payload[key] = *v;
         }

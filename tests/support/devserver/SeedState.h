@@ -21,11 +21,12 @@ namespace tarvik::devserver {
 // world's own "head" and "assets", and "scenes": each with "record" (the scene row), "myRole",
 // "head" (its state hash), "history" (older state hash -> {"changed": [cell ids], "removed":
 // [ids]}), "members", "assets", "jobs", "assetGroupOrder", "jobCounts", "layers",
-// "layerDestinations". The world itself can be fetched like a scene. "services" (optional) holds
-// what the service routes serve: "githubUsers" (GitHub user records), "icons" (the icon
-// catalogue) and "assetTypes" (the provider definitions). For the settings screens a world or
-// scene may also carry "versions", "brand", "inviteLinks" and "joinRequests"; top-level
-// "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional. "content"
+// "layerDestinations". A scene's job counters are counted from its "jobs" (JobLists.h); of its
+// "jobCounts" only "privateHidden" is read (teammates' private jobs, which no list shows). The world itself
+// can be fetched like a scene. "services" (optional) holds what the service routes serve: "githubUsers"
+// (GitHub user records), "icons" (the icon catalogue) and "assetTypes" (the provider definitions). For the
+// settings screens a world or scene may also carry "versions", "brand", "inviteLinks" and "joinRequests";
+// top-level "arrivals", "assetVersions" (cell id -> versions) and "brandOptions" are optional. "content"
 // (optional) holds the catalogues of the content routes: "agents" (a scene's agent list), "models"
 // (the model catalogue), "providers" (the providers of every world), "providerPermissions"
 // (provider id -> its permission answer), "providerItems" (provider -> type -> its listing),

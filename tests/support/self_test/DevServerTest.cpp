@@ -307,6 +307,44 @@ TEST_F(DevServerTest, EditsAreAcceptedWithTheChangedRecord) {
         401);
 }
 
+// A scene's job counters are those of the jobs it lists: each counter is the length of its
+// filter's job list, before and after the run changes the jobs.
+TEST_F(DevServerTest, JobCountsAreTheScenesListedJobs) {
+    auto patch = [&](const QString& job, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(makeRequest(dev->server().url(u"/api/jobs/"_s + job),
+                                                             {{"Content-Type", "application/json"},
+                                                              {"Authorization", "Bearer " + token}}),
+                                                 "PATCH", body))
+            .status;
+    };
+    const auto expectCountsMatchLists = [&](std::int64_t open, std::int64_t done, std::int64_t archived) {
+        const json::value fetched = parse(get(u"/api/scenes/s-launch/fetch"_s).body);
+        const json::object& counts = fetched.at("jobCounts").as_object();
+        EXPECT_EQ(counts.at("open"), open);
+        EXPECT_EQ(counts.at("done"), done);
+        EXPECT_EQ(counts.at("archived"), archived);
+        EXPECT_EQ(counts.at("total").as_int64(), std::int64_t(fetched.at("jobs").as_array().size()));
+        EXPECT_EQ(fetched.at("scene").at("jobCounts"), counts);
+        for (const auto& [key, filter] :
+             {std::pair{"open", "open"}, std::pair{"done", "done"}, std::pair{"archived", "archived"},
+              std::pair{"activity", "sessions"}}) {
+            const json::value listed = parse(
+                get(u"/api/jobs?scene_id=s-launch&limit=200&filter="_s + QString::fromLatin1(filter)).body);
+            EXPECT_EQ(counts.at(key).as_int64(), std::int64_t(listed.at("jobs").as_array().size())) << filter;
+        }
+    };
+    {
+        SCOPED_TRACE("as seeded");
+        expectCountsMatchLists(6, 3, 1);
+    }
+    ASSERT_EQ(patch(u"j-launch-1"_s, R"({"is_archived":true})"), 200);
+    ASSERT_EQ(patch(u"j-launch-2"_s, R"({"is_done":true})"), 200);
+    {
+        SCOPED_TRACE("one archived, one done");
+        expectCountsMatchLists(4, 4, 2);
+    }
+}
+
 } // namespace
 
 namespace {
