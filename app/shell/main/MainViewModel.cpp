@@ -5,7 +5,6 @@
 #include "model/core/Log.h"
 #include "model/core/Settings.h"
 #include "navigation/NavigationCoordinator.h"
-#include "shell/main/RoutePages.h"
 #include "shell/navigation/RouteResolution.h"
 #include "store/DataStore.h"
 
@@ -112,9 +111,7 @@ void MainViewModel::viewShown() {
         return;
     }
     // A new view starts from nothing but what is stored.
-    m_splitDetailPath.clear();
-    m_splitDetailPathSceneId.reset();
-    m_compactPath.clear();
+    m_paths.clear();
     m_columns.reset();
     m_showingCreateWorld = false;
     m_storedOrgId = m_navigation.appDefaults().text(selectedOrgIdKey);
@@ -187,7 +184,7 @@ void MainViewModel::restoreSelection() {
                 navigation::NavigationCoordinator::DockedJobRequest{jobRoute->sceneId, jobRoute->jobId});
         }
     } else if (jobRoute) {
-        m_splitDetailPath.push_back(*jobRoute);
+        m_paths.pushSplitDetail(*jobRoute, std::nullopt);
     }
     m_store->setCurrentOrganization(held(world));
     m_store->setCurrentScene(restored);
@@ -381,8 +378,7 @@ void MainViewModel::onSelectedOrgChanged(const std::optional<QString>& old) {
         const std::optional<SceneSelection> next = m_compact ? std::nullopt : selectionOf(firstScene(world));
         sceneChanged = idOf(next) != idOf(m_scene);
         m_scene = next;
-        m_compactPath.clear();
-        m_splitDetailPath.clear();
+        m_paths.clear();
         Q_EMIT pathsChanged();
     }
     if (m_store) {
@@ -440,9 +436,8 @@ void MainViewModel::onSelectedOrgIdChanged() {
 
 void MainViewModel::onSelectedSceneChanged() {
     const std::optional<SceneSelection> scene = m_scene;
-    if (!m_handlingDeepLink && !m_compact && m_splitDetailPathSceneId != idOf(scene)) {
-        m_splitDetailPath.clear();
-        m_splitDetailPathSceneId.reset();
+    if (!m_handlingDeepLink && !m_compact && m_paths.splitDetailSceneId() != idOf(scene)) {
+        m_paths.clearSplitDetail();
         Q_EMIT pathsChanged();
     }
     if (!scene && m_columns.showAgain()) {
@@ -489,17 +484,18 @@ QCoro::Task<void> MainViewModel::resolveAndApply(std::vector<model::AppRoute> ro
 
 void MainViewModel::applyResolvedRoute(const ResolvedRoute& route) {
     setSelectedWorldId(route.worldId);
-    m_compactPath.clear();
-    m_splitDetailPath.clear();
+    m_paths.clear();
     if (m_compact) {
         const std::optional<SceneSelection> scene = selectionOf(held(route.sceneId));
         setSelectedScene(scene);
+        std::vector<model::AppRoute> path;
         if (scene) {
-            m_compactPath = sceneChain(*scene);
+            path = sceneChain(*scene);
         }
         if (route.jobRoute) {
-            m_compactPath.push_back(*route.jobRoute);
+            path.push_back(*route.jobRoute);
         }
+        m_paths.setCompact(std::move(path));
         Q_EMIT pathsChanged();
         return;
     }
@@ -508,15 +504,12 @@ void MainViewModel::applyResolvedRoute(const ResolvedRoute& route) {
     setSelectedScene(scene);
     if (!route.jobRoute) {
         m_navigation.setPendingDockedJob(std::nullopt);
-        m_splitDetailPathSceneId.reset();
     } else if (route.jobRoute->kind == RouteCase::jobDetail) {
         model::logInfo(u"[Dock] deep link → dock job "_s + route.jobRoute->jobId, viewSource);
         m_navigation.setPendingDockedJob(navigation::NavigationCoordinator::DockedJobRequest{
             route.jobRoute->sceneId, route.jobRoute->jobId});
-        m_splitDetailPathSceneId.reset();
     } else {
-        m_splitDetailPath.push_back(*route.jobRoute);
-        m_splitDetailPathSceneId = idOf(scene);
+        m_paths.pushSplitDetail(*route.jobRoute, idOf(scene));
     }
     Q_EMIT pathsChanged();
 }
@@ -524,33 +517,21 @@ void MainViewModel::applyResolvedRoute(const ResolvedRoute& route) {
 // --- paths and columns -------------------------------------------------------------------------------
 
 void MainViewModel::setSplitDetailPath(std::vector<model::AppRoute> path) {
-    m_splitDetailPath = std::move(path);
     // The pages belong to the scene shown under them: a change of layout carries them with it.
-    if (m_splitDetailPath.empty())
-        m_splitDetailPathSceneId.reset();
-    else
-        m_splitDetailPathSceneId = idOf(m_scene);
+    m_paths.setSplitDetail(std::move(path), idOf(m_scene));
     Q_EMIT pathsChanged();
 }
 
 void MainViewModel::adoptCreatedJob(const QString& sceneId, const QString& jobId) {
-    if (jobId.isEmpty())
-        return;
-    // The page on the stack stays; its route now names the job it made.
-    for (auto it = m_compactPath.rbegin(); it != m_compactPath.rend(); ++it) {
-        if (it->kind == RouteCase::jobDetail && it->sceneId == sceneId && it->jobId == u"new"_s) {
-            it->jobId = jobId;
-            Q_EMIT pathsChanged();
-            return;
-        }
-    }
+    if (m_paths.adoptCreatedJob(sceneId, jobId))
+        Q_EMIT pathsChanged();
 }
 
 void MainViewModel::setCompactPath(std::vector<model::AppRoute> path) {
-    const std::size_t before = m_compactPath.size();
-    m_compactPath = std::move(path);
+    const int before = m_paths.compactDepth();
+    m_paths.setCompact(std::move(path));
     Q_EMIT pathsChanged();
-    if (m_compactPath.size() != before && m_compact && !m_handlingDeepLink && m_compactPath.empty() &&
+    if (m_paths.compactDepth() != before && m_compact && !m_handlingDeepLink && m_paths.compact().empty() &&
         m_scene) {
         setSelectedScene(std::nullopt); // back at the scene list
     }
@@ -577,8 +558,8 @@ void MainViewModel::setCompact(bool compact) {
         std::vector<model::AppRoute> path;
         if (m_scene) {
             path = sceneChain(*m_scene);
-            if (m_splitDetailPathSceneId == m_scene->id) {
-                path.insert(path.end(), m_splitDetailPath.begin(), m_splitDetailPath.end());
+            if (m_paths.splitDetailSceneId() == m_scene->id) {
+                path.insert(path.end(), m_paths.splitDetail().begin(), m_paths.splitDetail().end());
             }
             // The stack has no dock: the docked job becomes the page on top (a new job's page that
             // made its job, as that job).
@@ -589,17 +570,15 @@ void MainViewModel::setCompact(bool compact) {
                 m_navigation.setDockedJobId(std::nullopt);
             }
         }
-        m_splitDetailPath.clear();
-        m_splitDetailPathSceneId.reset();
-        m_compactPath = std::move(path);
+        m_paths.clearSplitDetail();
+        m_paths.setCompact(std::move(path));
     } else {
         // The pages above the top scene page move to the split layout's own places.
-        const auto top = std::find_if(m_compactPath.rbegin(), m_compactPath.rend(),
+        const std::vector<model::AppRoute>& stack = m_paths.compact();
+        const auto top = std::find_if(stack.rbegin(), stack.rend(),
                                       [](const Route& r) { return r.kind == RouteCase::sceneDetail; });
-        const std::vector<model::AppRoute> above(top.base(), m_compactPath.end());
-        m_compactPath.clear();
-        m_splitDetailPath.clear();
-        m_splitDetailPathSceneId.reset();
+        const std::vector<model::AppRoute> above(top.base(), stack.end());
+        m_paths.clear();
         if (!m_scene) {
             setSelectedScene(selectionOf(firstScene(m_worldId)));
         }
@@ -612,8 +591,7 @@ void MainViewModel::setCompact(bool compact) {
                 m_navigation.raiseDockGeneration();
                 m_navigation.setJobDockExpandedByUser(false);
             } else if (route.kind == RouteCase::scheduledJobDetail) {
-                m_splitDetailPath.push_back(route);
-                m_splitDetailPathSceneId = m_scene->id;
+                m_paths.pushSplitDetail(route, m_scene->id);
             }
         }
     }
@@ -621,29 +599,19 @@ void MainViewModel::setCompact(bool compact) {
     Q_EMIT compactChanged();
 }
 
-QStringList MainViewModel::compactPageKeys() const {
-    return pageKeys(m_compactPath);
-}
-
 QVariantMap MainViewModel::compactPage(int index) const {
-    if (index < 0 || index >= compactDepth()) {
-        return {};
-    }
-    return pageOf(m_compactPath[static_cast<std::size_t>(index)], m_store);
+    return m_paths.compactPage(index, m_store);
 }
 
 QVariantMap MainViewModel::splitDetailPage() const {
-    if (m_compact || m_splitDetailPath.empty()) {
-        return {};
-    }
-    return pageOf(m_splitDetailPath.back(), m_store);
+    return m_compact ? QVariantMap() : m_paths.splitDetailPage(m_store);
 }
 
 void MainViewModel::popSplitDetail() {
-    if (m_splitDetailPath.empty()) {
+    if (m_paths.splitDetail().empty()) {
         return;
     }
-    std::vector<model::AppRoute> path = m_splitDetailPath;
+    std::vector<model::AppRoute> path = m_paths.splitDetail();
     path.pop_back();
     setSplitDetailPath(std::move(path));
 }
@@ -655,10 +623,10 @@ void MainViewModel::dockJob(const QString& jobId) {
 }
 
 void MainViewModel::popCompact() {
-    if (m_compactPath.empty()) {
+    if (m_paths.compact().empty()) {
         return;
     }
-    std::vector<model::AppRoute> path = m_compactPath;
+    std::vector<model::AppRoute> path = m_paths.compact();
     path.pop_back();
     setCompactPath(std::move(path));
 }

@@ -4,6 +4,7 @@
 #include "model/assets/AppRoute.h"
 #include "model/workspace/TKScene.h"
 #include "shell/main/JobDockModel.h"
+#include "shell/main/LayoutPaths.h"
 #include "shell/main/ShortcutScenes.h"
 #include "shell/main/SplitColumns.h"
 #include "shell/main/StreamLifecycle.h"
@@ -139,15 +140,15 @@ class MainViewModel : public QObject {
     // scene stays selected, its job page is docked and a scheduled-job page stays in the detail
     // column.
     void setCompact(bool compact);
-    const std::vector<model::AppRoute>& splitDetailPath() const { return m_splitDetailPath; }
-    const std::optional<QString>& splitDetailPathSceneId() const { return m_splitDetailPathSceneId; }
+    const std::vector<model::AppRoute>& splitDetailPath() const { return m_paths.splitDetail(); }
+    const std::optional<QString>& splitDetailPathSceneId() const { return m_paths.splitDetailSceneId(); }
     void setSplitDetailPath(std::vector<model::AppRoute> path);
     // A page of "new" on the compact stack made its job: its route names that job from now on.
     void adoptCreatedJob(const QString& sceneId, const QString& jobId);
-    const std::vector<model::AppRoute>& compactPath() const { return m_compactPath; }
+    const std::vector<model::AppRoute>& compactPath() const { return m_paths.compact(); }
     void setCompactPath(std::vector<model::AppRoute> path);
-    int compactDepth() const { return static_cast<int>(m_compactPath.size()); }
-    QStringList compactPageKeys() const;
+    int compactDepth() const { return m_paths.compactDepth(); }
+    QStringList compactPageKeys() const { return m_paths.compactPageKeys(); }
     // The route of one page of the compact stack: kind ("list", "scene", "job", "scheduled"),
     // organizationId, sceneId, jobId and, for a scene the store holds, its name. Empty out of range.
     Q_INVOKABLE QVariantMap compactPage(int index) const;
@@ -221,9 +222,7 @@ class MainViewModel : public QObject {
     std::optional<QString> m_worldId;
     std::optional<SceneSelection> m_scene;
     ShortcutScenes m_shortcutScenes;
-    std::vector<model::AppRoute> m_splitDetailPath;
-    std::optional<QString> m_splitDetailPathSceneId;
-    std::vector<model::AppRoute> m_compactPath;
+    LayoutPaths m_paths;
     SplitColumns m_columns;
     std::optional<QString> m_storedOrgId; // last seen value of selectedOrgIdKey
 
