@@ -26,6 +26,9 @@
 namespace tarvik::store {
 class DataStore;
 }
+namespace tarvik::scene::grid {
+struct WidgetActions;
+}
 
 namespace tarvik::scene {
 
@@ -68,6 +71,10 @@ class ScenePageActions : public QObject {
         virtual QCoro::Task<void> reloadScene(QString sceneId) = 0;
         virtual void pushRoute(const model::AppRoute& route) = 0;
         // What the actions open or ask the person.
+        virtual void addAsset() = 0;
+        virtual void selectJob(const QString& jobId) = 0;
+        virtual void viewAllJobs() = 0;
+        virtual void setScheduleSourceJob(const QString& jobId) = 0;
         virtual void confirmItemAction(PendingItemAction pending) = 0;
         virtual void confirmDelete(const model::Asset& cell) = 0;
         virtual void openEditSheet(const model::Asset& cell) = 0;
@@ -82,6 +89,10 @@ class ScenePageActions : public QObject {
     };
 
     ScenePageActions(const ScenePageServices& services, kit::ToastState& toast, Page& page);
+
+    // The callbacks every grid section of the page hands its tiles, menus and renderers: each
+    // gesture reaches its action here, or the page for what the page opens.
+    grid::WidgetActions sectionActions();
 
     // --- anchors and select mode ------------------------------------------------------------------
     void annotateAsset(const model::Asset& cell);

@@ -4,6 +4,7 @@
 
 #include "scene/grid/AssetGridSectionModel.h"
 #include "scene/grid/JobCardSource.h"
+#include "scene/grid/WidgetActions.h"
 
 #include "jobs/browser/AllJobsSheetModel.h"
 
@@ -52,9 +53,9 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
           m_services, m_cells, m_sceneId,
           ScenePageSections::Host{
               [this] { return sectionInputs(); },
-              [this] { return widgetActions(); },
+              [this] { return m_actions->sectionActions(); },
               [this](const model::Asset& cell, const std::optional<QString>& layer) {
-                  moveAssetToLayer(cell, layer);
+                  m_actions->moveAssetToLayer(cell, layer);
               },
               [this] { return trailingInset(); },
               [this] { return !unscheduledJobs().empty(); },
@@ -718,7 +719,7 @@ void ScenePageModel::transferTargetPicked(const QString& targetSceneId) {
     if (targetSceneId.isEmpty())
         return;
     if (const auto request = m_sheets->takeTransfer())
-        transferAsset(request->asset, targetSceneId, request->mode);
+        m_actions->transferAsset(request->asset, targetSceneId, request->mode);
 }
 
 void ScenePageModel::assetBrowserAdded(const model::Asset& cell) {

@@ -261,9 +261,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     Q_INVOKABLE void followAllJobsCards(QObject* cards, QObject* sheet);
     // The settings sheet archived the scene.
     Q_INVOKABLE void settingsArchived();
-    void moveAssetToLayer(const model::Asset& cell, const std::optional<QString>& layer) {
-        m_actions->moveAssetToLayer(cell, layer);
-    }
 
     // --- composer -------------------------------------------------------------------------------
     QString composerText() const override { return m_composerText; }
@@ -281,60 +278,15 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
                  std::optional<model::WebViewMessage> firstMessage = std::nullopt);
     void pushRoute(const model::AppRoute& route) override;
 
-    // --- widget actions (the grid's callbacks), run by the page's actions -------------------------
-    Q_INVOKABLE void addAsset() { presentAssetBrowser(); }
-    void removeAssetFromScene(const model::Asset& cell) { m_actions->removeAssetFromScene(cell); }
-    void requestDeleteAsset(const model::Asset& cell) { m_actions->requestDeleteAsset(cell); }
-    void reconnect(const model::Asset&) { presentAssetBrowser(); }
-    void annotateAsset(const model::Asset& cell) { m_actions->annotateAsset(cell); }
-    void annotateItem(const QString& assetId, const model::ListWidgetItem& item) {
-        m_actions->annotateItem(assetId, item);
+    // --- widget actions ----------------------------------------------------------------------------
+    // The grid's actions, which the page's sections and the by-id invokables below reach.
+    ScenePageActions& actions() const { return *m_actions; }
+    Q_INVOKABLE void addAsset() override { presentAssetBrowser(); }
+    Q_INVOKABLE void selectJob(const QString& jobId) override {
+        openJob(jobId, QStringLiteral("job row tap"));
     }
-    void annotateAnchor(const QString& assetId, const QString& anchor, const std::optional<QString>& target) {
-        m_actions->annotateAnchor(assetId, anchor, target);
-    }
-    void updateViewConfig(model::Asset cell, model::AssetViewConfig config) {
-        m_actions->updateViewConfig(std::move(cell), std::move(config));
-    }
-    void applyViewConfigUpdates(const std::vector<std::pair<QString, model::AssetViewConfig>>& updates) {
-        m_actions->applyViewConfigUpdates(updates);
-    }
-    void addItemAsAsset(const model::Asset& parent, const QString& title,
-                        const std::optional<QString>& externalId, const std::optional<QString>& url) {
-        m_actions->addItemAsAsset(parent, title, externalId, url);
-    }
-    void editWidgetAsset(const model::Asset& cell) { openEditSheet(cell); }
-    void runWidgetItemAction(const model::Asset& cell, const model::ListWidgetItem& item,
-                             const model::ListWidgetItemAction& action) {
-        m_actions->runWidgetItemAction(cell, item, action);
-    }
-    void createWidget(const model::Asset& cell, const model::AssetTypeView& view) {
-        m_actions->createWidget(cell, view);
-    }
-    void quickAddTodo(const model::Asset& cell, const QString& text,
-                      std::function<void(std::optional<QString>)> done = {}) {
-        m_actions->quickAddTodo(cell, text, std::move(done));
-    }
-    void openScheduleTile(const QString& sceneId, const QString& jobId) {
-        m_actions->openScheduleTile(sceneId, jobId);
-    }
-    void enterSelectModeForAsset(const model::Asset& cell) { m_actions->enterSelectModeForAsset(cell); }
-    void viewScheduleRuns(const QString& sceneId, const QString& jobId) {
-        m_actions->viewScheduleRuns(sceneId, jobId);
-    }
-    void toggleSchedulePause(const QString& jobId, bool enabled) {
-        m_actions->toggleSchedulePause(jobId, enabled);
-    }
-    void deleteSchedule(const QString& jobId) { m_actions->deleteSchedule(jobId); }
-    void transferAsset(const model::Asset& cell, const QString& targetSceneId, api::AssetTransferMode mode) {
-        m_actions->transferAsset(cell, targetSceneId, mode);
-    }
-    void requestTransfer(const model::Asset& cell, api::AssetTransferMode mode) {
-        m_actions->requestTransfer(cell, mode);
-    }
-    Q_INVOKABLE void selectJob(const QString& jobId) { openJob(jobId, QStringLiteral("job row tap")); }
-    Q_INVOKABLE void viewAllJobs();
-    Q_INVOKABLE void setScheduleSourceJob(const QString& jobId);
+    Q_INVOKABLE void viewAllJobs() override;
+    Q_INVOKABLE void setScheduleSourceJob(const QString& jobId) override;
 
     // The same actions by cell id, for the QML grid.
     Q_INVOKABLE void annotate(const QString& assetId) { m_actions->annotate(assetId); }
@@ -424,8 +376,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     void onUnsentJobReturned(const QString& sceneId);
     void wireStreamCallbacks();
     // --- what the page gives its sections ----------------------------------------------------------
-    // The callbacks of every gesture on a section's cells (ScenePageWidgetActions.cpp).
-    grid::WidgetActions widgetActions();
     SceneSectionsModel::PageInputs sectionInputs() const;
     void refreshSectionInputs() { m_sections->refreshInputs(); }
     void startReload(const QString& reason);

@@ -60,12 +60,12 @@ class ScenePageActions : public ScenePageTest {
 TEST_F(ScenePageActions, ViewConfigurationsAreShownAtOnceAndSavedOnceAfterAQuietHalfSecond) {
     server.respond("PUT", u"/api/scenes/:id/assets/:asset"_s, Response::json({{"ok", true}}));
     const auto a = shown(u"a"_s);
-    page->updateViewConfig(a, sized(2));
+    page->actions().updateViewConfig(a, sized(2));
     clock.advance(300ms);
-    page->updateViewConfig(a, sized(3));
+    page->actions().updateViewConfig(a, sized(3));
     clock.advance(300ms);
-    page->updateViewConfig(a, sized(4));
-    page->updateViewConfig(cell(u"gone"_s), sized(2)); // not on the page: still saved
+    page->actions().updateViewConfig(a, sized(4));
+    page->actions().updateViewConfig(cell(u"gone"_s), sized(2)); // not on the page: still saved
     EXPECT_EQ(shown(u"a"_s).viewConfig->widgetSize, 4);
     clock.advance(499ms);
     settle();
@@ -80,7 +80,7 @@ TEST_F(ScenePageActions, ViewConfigurationsAreShownAtOnceAndSavedOnceAfterAQuiet
 TEST_F(ScenePageActions, PendingViewConfigurationsAreSavedToTheirSceneWhenTheSceneChanges) {
     server.respond("PUT", u"/api/scenes/:id/assets/:asset"_s, Response::json({{"ok", true}}));
     hold("s2", {cell(u"x"_s)});
-    page->updateViewConfig(shown(u"a"_s), sized(2));
+    page->actions().updateViewConfig(shown(u"a"_s), sized(2));
     page->setSceneId(u"s2"_s);
     const auto sent = server.waitForRequest("PUT", u"/api/scenes/:id/assets/:asset"_s);
     ASSERT_TRUE(sent);
@@ -95,7 +95,7 @@ TEST_F(ScenePageActions, AFailedReorderPutsEveryConfigurationBack) {
     auto a = shown(u"a"_s);
     a.viewConfig = sized(2);
     hold("s1", {a, cell(u"b"_s)});
-    page->applyViewConfigUpdates({{u"a"_s, sized(5)}, {u"b"_s, sized(6)}, {u"ghost"_s, sized(1)}});
+    page->actions().applyViewConfigUpdates({{u"a"_s, sized(5)}, {u"b"_s, sized(6)}, {u"ghost"_s, sized(1)}});
     EXPECT_EQ(shown(u"a"_s).viewConfig->widgetSize, 5);
     ASSERT_TRUE(settle([&] { return page->toast()->shown(); }));
     EXPECT_EQ(page->toast()->message(), u"Couldn't save widget order"_s);
@@ -128,7 +128,7 @@ TEST_P(ScenePageToggle, ShowsAtOnceAndTakesBackOnFailure) {
         for (const auto& key : secrets.keys())
             tokens.deleteToken(key);
     }
-    page->toggleSchedulePause(u"j1"_s, c.enabled);
+    page->actions().toggleSchedulePause(u"j1"_s, c.enabled);
     if (c.status != 0) { // shown before the server answers
         EXPECT_EQ(page->toast()->message(), q(c.firstToast));
         EXPECT_EQ(enabledOf(u"ast_schedule_j1"_s), c.enabled);
@@ -164,13 +164,13 @@ TEST_F(ScenePageActions, DeletingAScheduleReloadsAndReports) {
     server.respond("DELETE", u"/api/subscriptions/:id"_s, Response::json({{"ok", true}}));
     server.respond("DELETE", u"/api/jobs/:id"_s, Response::error(500, u"no"_s));
     const auto before = loads.size();
-    page->openScheduleTile(u"s1"_s, u"j1"_s); // a prompt, not a program: the composer edits it
+    page->actions().openScheduleTile(u"s1"_s, u"j1"_s); // a prompt, not a program: the composer edits it
     ASSERT_EQ(page->editScheduleJobId(), u"j1"_s);
-    page->openScheduleTile(u"s1"_s, u"j-program"_s); // no tile: the composer too
+    page->actions().openScheduleTile(u"s1"_s, u"j-program"_s); // no tile: the composer too
     EXPECT_EQ(page->editScheduleJobId(), u"j-program"_s);
-    page->openScheduleTile(u"s1"_s, u"j1"_s);
+    page->actions().openScheduleTile(u"s1"_s, u"j1"_s);
 
-    page->deleteSchedule(u"j1"_s); // a job id: the job address, refused
+    page->actions().deleteSchedule(u"j1"_s); // a job id: the job address, refused
     EXPECT_FALSE(page->editScheduleJobId());
     EXPECT_EQ(sortedIds(page->enrichedAssets()), (QStringList{u"a"_s, u"b"_s}));
     ASSERT_TRUE(settle([&] { return page->toast()->message() == u"Failed to delete schedule"_s; }));
@@ -178,7 +178,7 @@ TEST_F(ScenePageActions, DeletingAScheduleReloadsAndReports) {
     EXPECT_EQ(server.requestsTo("DELETE", u"/api/jobs/:id"_s).size(), 1);
 
     hold("s1", {cell(u"a"_s), cell(u"b"_s), scheduleTile("sub_2", true)});
-    page->deleteSchedule(u"sub_2"_s);
+    page->actions().deleteSchedule(u"sub_2"_s);
     ASSERT_TRUE(settle([&] { return page->toast()->message() == u"Schedule deleted"_s; }));
     EXPECT_EQ(server.requestsTo("DELETE", u"/api/subscriptions/:id"_s).size(), 1);
     hold("s1", {cell(u"a"_s), cell(u"b"_s), scheduleTile("sub_2", true)}); // the store still lists it
@@ -228,7 +228,7 @@ TEST_F(ScenePageActions, ConfirmedItemActionsRunOnceWithTheItem) {
     item.setExternalId(u"ext-1"_s);
     model::ListWidgetItemAction archive{u"archive"_s, u"Archive"_s, u"archivebox"_s, u"Archive this row?"_s,
                                         true};
-    page->runWidgetItemAction(shown(u"a"_s), item, archive);
+    page->actions().runWidgetItemAction(shown(u"a"_s), item, archive);
     ASSERT_TRUE(page->showingPendingActionAlert());
     EXPECT_EQ(page->pendingActionTitle(), u"Archive"_s);
     EXPECT_EQ(page->pendingActionMessage(), u"Archive this row?"_s);
@@ -255,7 +255,7 @@ TEST_F(ScenePageActions, CreatedWidgetsJoinThePageAndFailuresSaySo) {
     view.id = u"chart"_s;
     view.name = u"Chart"_s;
     view.widgetType = u"chart"_s;
-    page->createWidget(shown(u"a"_s), view);
+    page->actions().createWidget(shown(u"a"_s), view);
     ASSERT_TRUE(settle([&] { return page->toast()->message() == u"Chart widget added"_s; }));
     EXPECT_EQ(page->enrichedAssets().back().id, u"w-new"_s);
     const auto sent = server.requestsTo("POST", u"/api/scenes/:id/assets"_s);
@@ -265,11 +265,11 @@ TEST_F(ScenePageActions, CreatedWidgetsJoinThePageAndFailuresSaySo) {
     EXPECT_EQ(body.at("externalId").as_string(), "a:chart");
     EXPECT_EQ(body.at("metadata").at("input_assets").as_array().at(0).as_string(), "a");
 
-    page->quickAddTodo(shown(u"a"_s), u" \n "_s); // blank: nothing happens
+    page->actions().quickAddTodo(shown(u"a"_s), u" \n "_s); // blank: nothing happens
     settle();
     EXPECT_TRUE(server.requestsTo("POST", u"/api/assets/:asset/actions/:action"_s).isEmpty());
     server.respond("POST", u"/api/assets/:asset/actions/:action"_s, Response::error(500, u"no"_s));
-    page->quickAddTodo(shown(u"a"_s), u"  milk "_s);
+    page->actions().quickAddTodo(shown(u"a"_s), u"  milk "_s);
     ASSERT_TRUE(settle([&] { return page->toast()->message() == u"Failed to add todo"_s; }));
     const auto todo = server.requestsTo("POST", u"/api/assets/:asset/actions/:action"_s);
     ASSERT_EQ(todo.size(), 1);

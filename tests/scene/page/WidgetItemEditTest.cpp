@@ -174,7 +174,7 @@ class WidgetItemEditFlow : public ScenePageTest {
     }
     void edit(const model::Asset& w, const model::ListWidgetItem& item) {
         const model::ListWidgetItemAction action{u"x"_s, u" Edit "_s, u"pencil"_s, u"Sure?"_s, false};
-        page->runWidgetItemAction(w, item, action);
+        page->actions().runWidgetItemAction(w, item, action);
         EXPECT_FALSE(page->showingPendingActionAlert()); // an edit never asks
     }
     QString toast() const { return page->toast()->message(); }
