@@ -13,8 +13,6 @@
 
 #include <QTimer>
 
-#include <cmath>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::scene::grid {
@@ -315,12 +313,6 @@ bool AssetGridSectionModel::showsSkeleton() const {
     return m_isLoading && m_assets.empty();
 }
 
-int AssetGridSectionModel::skeletonColumns() const {
-    if (m_grid.width() == 0 && m_skeletonWidth == 0 && m_compactWidth)
-        return 4;
-    return m_grid.columns();
-}
-
 void AssetGridSectionModel::updateSkeletonState(bool oldShows, int oldColumns) {
     if (showsSkeleton() != oldShows)
         Q_EMIT showsSkeletonChanged();
@@ -330,35 +322,7 @@ void AssetGridSectionModel::updateSkeletonState(bool oldShows, int oldColumns) {
 
 void AssetGridSectionModel::setViewport(double gridWidth, double gridMinY, double viewportHeight) {
     const int oldColumns = skeletonColumns();
-    m_viewportHeight = std::isfinite(viewportHeight) && viewportHeight > 0 ? viewportHeight : 0;
-    const bool windowed = m_viewportHeight > 0 && std::isfinite(gridMinY);
-    const auto placeWindow = [&] {
-        if (windowed) {
-            // One screen above and below the visible part, in whole bands so small scrolls change
-            // nothing. Tiles entering outside the visible part get their delegates after the scroll.
-            const double top = std::floor((-gridMinY - m_viewportHeight) / kBandHeight) * kBandHeight;
-            const double bottom = std::ceil((-gridMinY + 2 * m_viewportHeight) / kBandHeight) * kBandHeight;
-            m_window.setWindow(top, bottom, -gridMinY, -gridMinY + m_viewportHeight);
-        } else {
-            m_window.clearWindow();
-        }
-    };
-    if (windowed && m_grid.keepsFramesAt(gridWidth)) {
-        // A scroll: the grid's band first, its rows' new states told once the window has handed its
-        // rows over. A row handed to a tile then reads where that tile is now: told before, a row
-        // taken from a tile still on screen by a tile coming into view was hidden with the one and
-        // shown again with the other, each time walking its whole tile.
-        m_grid.holdChanges();
-        m_grid.setViewportHeight(m_viewportHeight);
-        m_grid.setGeometry(gridWidth, gridMinY);
-        placeWindow();
-        m_grid.tellHeld();
-    } else {
-        // The window first, so the layout that a new width brings fills the right one.
-        placeWindow();
-        m_grid.setViewportHeight(m_viewportHeight);
-        m_grid.setGeometry(gridWidth, gridMinY);
-    }
+    m_placement.place(gridWidth, gridMinY, viewportHeight);
     updateSkeletonState(showsSkeleton(), oldColumns);
 }
 
@@ -372,10 +336,7 @@ double AssetGridSectionModel::skeletonHeight() const {
 
 void AssetGridSectionModel::setSkeletonWidth(double width) {
     const int oldColumns = skeletonColumns();
-    if (std::isfinite(width) && width > 0)
-        m_skeletonWidth = width;
-    // The skeleton moves the column count like the grid would; the row band stays.
-    m_grid.setGeometry(width, 0);
+    m_placement.setSkeletonWidth(width);
     updateSkeletonState(showsSkeleton(), oldColumns);
 }
 
@@ -572,18 +533,6 @@ bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& ac
     case A::OpenScene:
         openLinkedScene(id);
         break;
-    case A::Select:
-        selectFromMenu(id);
-        break;
-    case A::Annotate:
-        annotate(id);
-        break;
-    case A::EditAsset:
-        editAsset(id);
-        break;
-    case A::AddView:
-        addWidgetView(id, value.toString());
-        break;
     case A::SetSize: {
         const QVariantMap size = value.toMap();
         setSize(id, size.value(u"cols"_s).toInt(), size.value(u"rows"_s).toInt());
@@ -595,34 +544,11 @@ bool AssetGridSectionModel::chooseMenuEntry(const QString& id, const QString& ac
         // The moved order holds while the tiles move there.
         QTimer::singleShot(100, this, &AssetGridSectionModel::releaseLocalOrder);
         break;
-    case A::SetHideTitle:
-        setHideTitle(id, value.toBool());
-        break;
-    case A::SetInteractive:
-        setInteractive(id, value.toBool());
-        break;
-    case A::Transfer: {
-        const QVariantMap target = value.toMap();
-        transfer(id, target.value(u"sceneId"_s).toString(), target.value(u"mode"_s).toString() == u"copy"_s);
-        break;
-    }
-    case A::TransferElsewhere:
-        transferElsewhere(id, value.toString() == u"copy"_s);
-        break;
-    case A::SetAssetLayer:
-        moveToLayer(id, value);
-        break;
     case A::NewLayer:
         requestNewLayer(id);
         break;
-    case A::DeleteAsset:
-        deleteAsset(id);
-        break;
-    case A::RemoveAsset:
-        remove(id);
-        break;
     default:
-        return false;
+        return m_cellActions.runMenuEntry(*action, id, value);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "GridMembership.h"
 #include "SectionActions.h"
 #include "SectionMenus.h"
+#include "SectionPlacement.h"
 #include "SectionReorder.h"
 #include "SectionSheets.h"
 #include "TileFrames.h"
@@ -181,7 +182,7 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
     QVariantList runners() const;
     int gridCount() const { return m_grid.rowCount(); }
     bool showsSkeleton() const;
-    int skeletonColumns() const;
+    int skeletonColumns() const { return m_placement.skeletonColumns(m_compactWidth); }
     QVariantMap availableActions() const { return m_cellActions.available(); }
     const std::optional<QString>& draggedAssetId() const { return m_reorder.dragged(); }
     QString draggedAssetIdText() const { return m_reorder.dragged().value_or(QString()); }
@@ -419,8 +420,7 @@ class AssetGridSectionModel : public QObject, private SectionReorder::Host, priv
 
     WidgetGridModel m_grid;
     WidgetGridWindowModel m_window{&m_grid};
-    double m_viewportHeight = 0;
-    double m_skeletonWidth = 0;
+    SectionPlacement m_placement{m_grid, m_window};
 
     SectionReorder m_reorder{m_grid, *this};
     SectionMenus m_menus{this, m_grid, *this};

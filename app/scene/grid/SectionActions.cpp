@@ -334,6 +334,50 @@ std::vector<model::AssetTypeView> SectionActions::typeViews(const Asset& asset) 
     return m_viewSource ? m_viewSource(asset) : std::vector<model::AssetTypeView>{};
 }
 
+bool SectionActions::runMenuEntry(cells::CellAction action, const QString& id, const QVariant& value) const {
+    using A = cells::CellAction;
+    switch (action) {
+    case A::Select:
+        selectFromMenu(id);
+        break;
+    case A::Annotate:
+        annotate(id);
+        break;
+    case A::EditAsset:
+        editAsset(id);
+        break;
+    case A::AddView:
+        addWidgetView(id, value.toString());
+        break;
+    case A::SetHideTitle:
+        setHideTitle(id, value.toBool());
+        break;
+    case A::SetInteractive:
+        setInteractive(id, value.toBool());
+        break;
+    case A::Transfer: {
+        const QVariantMap target = value.toMap();
+        transfer(id, target.value(u"sceneId"_s).toString(), target.value(u"mode"_s).toString() == u"copy"_s);
+        break;
+    }
+    case A::TransferElsewhere:
+        transferElsewhere(id, value.toString() == u"copy"_s);
+        break;
+    case A::SetAssetLayer:
+        moveToLayer(id, value);
+        break;
+    case A::DeleteAsset:
+        deleteAsset(id);
+        break;
+    case A::RemoveAsset:
+        remove(id);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 void SectionActions::tapSchedule(const QString& id) const {
     const Asset* asset = m_host.cellOf(id);
     if (asset && scheduleIdOf(*asset) && m_actions.onTapSchedule)

@@ -2,6 +2,7 @@
 
 #include "SectionCells.h"
 #include "WidgetActions.h"
+#include "cells/menu/CellAction.h"
 #include "model/assets/Asset.h"
 
 #include <QObject>
@@ -81,6 +82,10 @@ class SectionActions {
     void itemAction(const QString& id, const QString& itemId, const QString& actionId) const;
     // Reports the save's outcome on `state` (succeed() or fail(message)); false when no callback saves.
     bool quickAddTodo(const QString& id, const QString& text, QObject* state) const;
+
+    // A chosen menu entry that the page runs: true when it is one (run, or dropped when the page
+    // set no callback for it).
+    bool runMenuEntry(cells::CellAction action, const QString& id, const QVariant& value) const;
 
     // Schedules (by the schedule cell's id) and jobs strips.
     void tapSchedule(const QString& id) const;
