@@ -29,8 +29,9 @@ namespace tarvik::scene::grid {
 
 // One block of a scene page: a group's schedules, its jobs strips, its title and the grid of its
 // other cells, with the state the grid's pieces share (columns and row band through the grid
-// model), and the pieces it owns: the reorder of its tiles, their menus, the frames of hovered
-// tiles and the sheets it presents. Every change to a cell goes back to the page through `actions`.
+// model), and the pieces it owns: where its grid lies in the scroll view, the page's callbacks for
+// its cells, the reorder of its tiles, their menus, the frames of hovered tiles and the sheets it
+// presents. Every change to a cell goes back to the page through those callbacks (`setActions`).
 //
 // The page sets the inputs; the QML section (AssetGridSection) draws it and calls the invokables
 // below, each addressed by cell id. Nothing here observes the store: a new list of cells is applied
