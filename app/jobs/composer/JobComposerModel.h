@@ -371,11 +371,12 @@ class JobComposerModel : public QObject,
     std::unique_ptr<AIConsentGate> m_consent;
     std::unique_ptr<inputs::ComposerTextInputModel> m_textInput;
     std::unique_ptr<inputs::AnchorChipRowModel> m_anchorChips;
+    // The parts that signal (dictation, capture) go before the ones the composer reads.
+    std::unique_ptr<ComposerScheduling> m_scheduling;
     std::unique_ptr<ComposerMentions> m_mentions;
     std::unique_ptr<ComposerAgents> m_agents;
     std::unique_ptr<ComposerDictation> m_dictation;
     std::unique_ptr<ComposerCapture> m_capture;
-    std::unique_ptr<ComposerScheduling> m_scheduling;
     QString m_sceneId;
     std::optional<ComposerFollowUp> m_followUp;
     bool m_inputHasText = false;
