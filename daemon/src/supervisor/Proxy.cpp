@@ -579,13 +579,14 @@ asio::awaitable<void> accept_on_worker(const Context& context,
             co_await pause.async_wait(asio::use_awaitable);
             continue;
         }
-        // Accepts until the listener is empty, then waits for its next connection.
+        // Accepts until the listener is empty, then waits for its next connection, and checks the
+        // bound again before it takes that one.
         boost::system::error_code ec;
-        int fd = accept_now(listener->socket.native_handle(), ec);
+        const int fd = accept_now(listener->socket.native_handle(), ec);
         if (fd < 0 && !ec) {
-            const std::size_t accepted =
-                co_await async_accept_one(listener->socket, asio::redirect_error(asio::use_awaitable, ec));
-            fd = static_cast<int>(accepted);
+            co_await async_wait_ready(listener->socket, tcp::socket::wait_read, /*own_thread=*/true,
+                                      asio::redirect_error(asio::use_awaitable, ec));
+            continue; // ends once the listener is closed
         }
         if (ec) {
             if (resource_exhausted(ec.value())) {

@@ -23,8 +23,7 @@
 // zero-length send instead of a wait for writability and a read of the socket's error. A wait after
 // a call that found the socket not ready waits for its next readiness without re-arming it. Each
 // accepting worker's listener is watched by the worker's own reactor as an exclusive waiter, so
-// that one waiting worker is woken per connection, accepting until the listener is empty and then
-// waiting without a call to re-arm the watch.
+// that one waiting worker is woken per connection.
 //
 // These reach into Asio's reactor, which is private to it; they are built only for the Asio this
 // program is built with (Debian 12's, on epoll) and otherwise fall back on Asio's own calls.
@@ -516,24 +515,6 @@ inline int accept_now(int listener, boost::system::error_code& ec) {
     }
 }
 
-// Accepts one connection from `listener`, which accept_now has just found empty, once one comes,
-// completing with (error_code, descriptor). It waits with no call to re-arm the watch. For a
-// listener whose io_context runs on this thread alone.
-template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& listener, Token&& token) {
-    namespace asio = boost::asio;
-    const int fd = listener.native_handle();
-    return relay_detail::async_attempt(
-        listener, asio::detail::reactor::read_op, /*own_thread=*/true,
-        [fd](boost::system::error_code& ec, std::size_t& accepted) {
-            const int c = accept_now(fd, ec);
-            if (c < 0 && !ec)
-                return asio::detail::reactor_op::not_done;
-            accepted = static_cast<std::size_t>(c);
-            return asio::detail::reactor_op::done;
-        },
-        std::forward<Token>(token));
-}
-
 #else
 
 inline void assign_relay_socket(boost::asio::ip::tcp::socket& socket, int fd, boost::system::error_code& ec) {
@@ -594,27 +575,6 @@ inline int accept_now(int listener, boost::system::error_code& ec) {
 }
 
 inline void watch_listener_alone(boost::asio::ip::tcp::socket&) {}
-
-// A wait for the listener's readiness, then one accept.
-template <typename Token> auto async_accept_one(boost::asio::ip::tcp::socket& listener, Token&& token) {
-    namespace asio = boost::asio;
-    return asio::async_compose<Token, void(boost::system::error_code, std::size_t)>(
-        [&listener](auto& self, boost::system::error_code ec = {}) {
-            if (!ec) {
-                const int c = accept_now(listener.native_handle(), ec);
-                if (c < 0 && !ec) {
-                    listener.async_wait(asio::ip::tcp::socket::wait_read, std::move(self));
-                    return;
-                }
-                if (!ec) {
-                    self.complete(ec, static_cast<std::size_t>(c));
-                    return;
-                }
-            }
-            self.complete(ec, 0);
-        },
-        token, listener);
-}
 
 #endif
 
