@@ -16,7 +16,6 @@
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/HeapPolicy.h"
-#include "model/core/Log.h"
 #include "model/core/Settings.h"
 #include "navigation/NavigationCoordinator.h"
 #include "services/live/SceneStreamService.h"
@@ -28,7 +27,6 @@
 #include "widgets/renderer/WidgetAsset.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -36,13 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace tarvik::scene {
-
-namespace {
-
-const QString kSource = u"SceneDetailView"_s;
-constexpr double kDockRailWidth = 460;
-
-} // namespace
 
 ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, QObject* parent)
     : QObject(parent)
@@ -57,7 +48,7 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
               [this](const model::Asset& cell, const std::optional<QString>& layer) {
                   m_actions->moveAssetToLayer(cell, layer);
               },
-              [this] { return trailingInset(); },
+              [this] { return m_dock->trailingInset(); },
               [this] { return !unscheduledJobs().empty(); },
           }))
     , m_revisions(std::make_unique<ScenePageRevisions>(m_services, m_cells, *m_sections, m_sceneId,
@@ -92,19 +83,12 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
             &ScenePageModel::onUnsentJobReturned);
     connect(&navigation, &navigation::NavigationCoordinator::pendingAssetBrowserChanged, this,
             &ScenePageModel::consumePendingAssetBrowser);
-    connect(&navigation, &navigation::NavigationCoordinator::pendingDockedJobChanged, this,
-            &ScenePageModel::consumePendingDockRequest);
-    connect(&navigation, &navigation::NavigationCoordinator::newJobRequestChanged, this,
-            &ScenePageModel::onNewJobRequest);
     connect(&navigation, &navigation::NavigationCoordinator::shortcutEventChanged, this,
             &ScenePageModel::onShortcutEvent);
     if (m_services.notes)
         connect(m_services.notes, &store::NoteSaveNotices::noteContentSaved, this,
                 &ScenePageModel::applySavedNoteContent);
-    for (auto signal : {&navigation::NavigationCoordinator::dockedJobIdChanged,
-                        &navigation::NavigationCoordinator::jobDockExpandedByUserChanged,
-                        &navigation::NavigationCoordinator::dockShowsRailChanged})
-        connect(&navigation, signal, this, &ScenePageModel::dockChanged);
+    connect(m_dock.get(), &ScenePageDock::changed, this, &ScenePageModel::dockChanged);
     m_sections->rebuild();
 }
 
@@ -165,14 +149,6 @@ bool ScenePageModel::customBottomSheetEnabled() const {
         return false;
     const auto found = held->featureFlags.flags.find(u"customBottomSheet"_s);
     return found != held->featureFlags.flags.end() && found->second;
-}
-
-double ScenePageModel::trailingInset() const {
-    return m_host.docksJobs && m_services.navigation.dockShowsRail() ? kDockRailWidth : 0;
-}
-
-bool ScenePageModel::showsComposer() const {
-    return !(m_host.docksJobs && m_services.navigation.dockedJobId().has_value());
 }
 
 QHash<QString, QString> ScenePageModel::annotatedItemLabels() const {
@@ -265,7 +241,7 @@ void ScenePageModel::setSceneId(const QString& sceneId) {
         ++m_generation; // a task of the previous scene stays out of this one
         return;
     }
-    onSceneIdChange();
+    m_dock->sceneChanged();
     startSceneTask();
 }
 
@@ -349,7 +325,7 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     m_taskRunning = true;
     resetSceneScopedState(sceneId);
     setSelectMode(false);
-    consumePendingDockRequest();
+    m_dock->consumePendingDockRequest();
     if (!m_services.navigation.pendingSummaryText())
         restoreComposerDraft();
     if (m_stream)
@@ -402,7 +378,7 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     if (!self || endsStaleTask(generation, sceneId))
         co_return;
 
-    persistRoute();
+    m_dock->persistRoute();
     // The answer's cells (held back from the sections while the page loaded) and the end of the
     // loading state in one rebuild.
     m_cells.setLoading(false);
@@ -465,28 +441,6 @@ void ScenePageModel::wireStreamCallbacks() {
     });
 }
 
-void ScenePageModel::persistRoute() {
-    auto& store = m_services.store;
-    const auto held = store.scene(m_sceneId);
-    if (!held)
-        return;
-    store.setCurrentScene(held);
-    const QString worldId = held->worldId();
-    if (const auto world = store.scene(worldId); world && !world->parentId)
-        store.setCurrentOrganization(world);
-    m_services.navigation.saveRouteRecord(worldId, held->id, dockedJobIdForRoute());
-}
-
-void ScenePageModel::onSceneIdChange() {
-    auto& navigation = m_services.navigation;
-    if (navigation.dockedJobId())
-        navigation.setDockedJobId(std::nullopt);
-    else
-        navigation.setDockedJobCreatedId(std::nullopt);
-    navigation.setJobDockExpandedByUser(false);
-    consumePendingDockRequest();
-}
-
 void ScenePageModel::consumePendingAssetBrowser() {
     auto& navigation = m_services.navigation;
     const auto request = navigation.pendingAssetBrowser();
@@ -502,16 +456,6 @@ void ScenePageModel::consumePendingAssetBrowser() {
 void ScenePageModel::onUnsentJobReturned(const QString& sceneId) {
     if (sceneId == m_sceneId)
         restoreComposerDraft();
-}
-
-void ScenePageModel::onNewJobRequest() {
-    auto& navigation = m_services.navigation;
-    if (!navigation.newJobRequest())
-        return;
-    if (const auto focused = navigation.focusedAssetId())
-        navigation.setPendingAnchors(
-            std::vector<model::AnchorRef>{{*focused, std::nullopt, std::nullopt, std::nullopt}});
-    openJob(u"new"_s, u"new job request (\u2318N / rail \u270E / card \u270E)"_s);
 }
 
 void ScenePageModel::onShortcutEvent() {
@@ -543,86 +487,7 @@ void ScenePageModel::startNewJob(const model::WebViewMessage& firstMessage) {
 
 void ScenePageModel::openJob(const QString& jobId, const QString& reason,
                              std::optional<model::WebViewMessage> firstMessage) {
-    QPointer<ScenePageModel> self(this);
-    // Written once the current turn has ended, with the window width of that moment.
-    QTimer::singleShot(0, this, [self, jobId, reason] {
-        if (!self)
-            return;
-        const double width = self->m_services.navigation.windowWidth();
-        const bool fits = navigation::NavigationCoordinator::railFits(width);
-        model::logInfo(u"[Dock] open job "_s + jobId + u" \u2014 "_s + reason + u" (canDock "_s +
-                           (self->m_host.docksJobs ? u"true"_s : u"false"_s) + u", rail fits "_s +
-                           (fits ? u"true"_s : u"false"_s) + u", width "_s + QString::number(qint64(width)) +
-                           u')',
-                       kSource);
-    });
-    persistJobRoute(jobId);
-    auto& navigation = m_services.navigation;
-    // The first message goes with the request that opens the page, for that page alone.
-    const auto start = [&](std::optional<int> docking) {
-        if (firstMessage)
-            navigation.setNewJobStart(
-                navigation::NavigationCoordinator::NewJobStart{m_sceneId, std::move(*firstMessage), docking});
-    };
-    if (m_host.docksJobs) {
-        const auto current =
-            navigation.dockedJobCreatedId() ? navigation.dockedJobCreatedId() : navigation.dockedJobId();
-        if (current && *current == jobId) {
-            // The new job's page is docked already: its composer takes the focus instead.
-            if (jobId == u"new"_s)
-                navigation.setComposerFocusRequest(QUuid::createUuid());
-            return;
-        }
-        dockJob(jobId);
-        start(navigation.dockGeneration());
-        return;
-    }
-    start(std::nullopt);
-    pushRoute(model::AppRoute::jobDetail(m_sceneId, jobId));
-}
-
-void ScenePageModel::pushRoute(const model::AppRoute& route) {
-    if (m_host.onPushRoute) {
-        m_host.onPushRoute(route);
-        return;
-    }
-    if (m_host.pathLength && m_host.appendToPath && m_host.pathLength() == 0)
-        m_host.appendToPath(route);
-}
-
-void ScenePageModel::dockJob(const QString& jobId) {
-    auto& navigation = m_services.navigation;
-    navigation.setDockedJobId(jobId);
-    navigation.raiseDockGeneration();
-    navigation.setJobDockExpandedByUser(false);
-}
-
-void ScenePageModel::consumePendingDockRequest() {
-    if (!m_host.docksJobs)
-        return;
-    auto& navigation = m_services.navigation;
-    const auto request = navigation.pendingDockedJob();
-    if (!request || request->sceneId != m_sceneId)
-        return;
-    const QString jobId = request->jobId;
-    navigation.setPendingDockedJob(std::nullopt);
-    openJob(jobId, u"pending dock request (restore / deep link / \u2318N from list)"_s);
-}
-
-std::optional<QString> ScenePageModel::dockedJobIdForRoute() const {
-    const auto& docked = m_services.navigation.dockedJobId();
-    if (!docked || *docked == u"new"_s)
-        return std::nullopt;
-    return docked;
-}
-
-void ScenePageModel::persistJobRoute(const QString& jobId) {
-    if (jobId == u"new"_s)
-        return;
-    const auto held = m_services.store.scene(m_sceneId);
-    if (!held)
-        return;
-    m_services.navigation.saveRouteRecord(held->worldId(), m_sceneId, jobId);
+    m_dock->openJob(jobId, reason, std::move(firstMessage));
 }
 
 // --- composer -----------------------------------------------------------------------------------
@@ -777,12 +642,7 @@ void ScenePageModel::viewAllJobs() {
 void ScenePageModel::setScheduleSourceJob(const QString& jobId) {
     // The composer that takes it shows only while no job is docked over the page: the docked job
     // goes, so that the person sees the composer filled in and its picker.
-    auto& navigation = m_services.navigation;
-    if (m_host.docksJobs && navigation.dockedJobId()) {
-        navigation.setDockedJobId(std::nullopt);
-        navigation.setJobDockExpandedByUser(false);
-        persistRoute();
-    }
+    m_dock->undock();
     m_scheduleSourceJobId = jobId;
     Q_EMIT scheduleRequestsChanged();
 }

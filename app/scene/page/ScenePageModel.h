@@ -4,6 +4,7 @@
 #include "scene/page/ScenePageActions.h"
 #include "scene/page/ScenePageCells.h"
 #include "scene/page/ScenePageConfirmations.h"
+#include "scene/page/ScenePageDock.h"
 #include "scene/page/ScenePageRevisions.h"
 #include "scene/page/ScenePageSections.h"
 #include "scene/page/ScenePageServices.h"
@@ -25,7 +26,6 @@
 #include "model/workspace/Job.h"
 #include "model/workspace/ScheduleConfig.h"
 #include "model/workspace/TKScene.h"
-#include "providers/browser/AssetBrowserModel.h"
 #include "store/state/SceneState.h"
 #include "store/state/SharedValue.h"
 
@@ -135,8 +135,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     QString worldId() const { return scene().worldId(); }
     QString iconName() const { return scene().iconName; }
     bool customBottomSheetEnabled() const;
-    double trailingInset() const;
-    bool showsComposer() const;
+    double trailingInset() const { return m_dock->trailingInset(); }
+    bool showsComposer() const { return m_dock->showsComposer(); }
 
     // --- state ----------------------------------------------------------------------------------
     const std::vector<model::Asset>& enrichedAssets() const { return m_cells.cells(); }
@@ -250,10 +250,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     }
     void assetBrowserAdded(const model::Asset& cell);
     void assetBrowserRemoved(const model::Asset& cell) { m_actions->assetBrowserRemoved(cell); }
-    // The add-to-scene sheet's model for the presented sheet (owned by `owner`): its cells reach the
-    // scene, its follow-up runs once it closed, and it closes through dismissSheet. Null without the
-    // provider screens' services.
-    Q_INVOKABLE tarvik::providers::AssetBrowserModel* makeAssetBrowser(QObject* owner);
     Q_INVOKABLE void allJobsSelected(const QString& jobId);
     Q_INVOKABLE void allJobsScheduled(const QString& jobId);
     // Keeps `cards` (a JobCardSource) drawing the jobs the all-jobs sheet `sheet` shows, the
@@ -276,7 +272,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     // A new job ("new") opens with the first message it sends, when it has one.
     void openJob(const QString& jobId, const QString& reason,
                  std::optional<model::WebViewMessage> firstMessage = std::nullopt);
-    void pushRoute(const model::AppRoute& route) override;
+    void pushRoute(const model::AppRoute& route) override { m_dock->pushRoute(route); }
 
     // --- widget actions ----------------------------------------------------------------------------
     // The grid's actions, which the page's sections and the by-id invokables below reach.
@@ -368,11 +364,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     bool endsStaleTask(quint64 generation, const QString& sceneId);
     void startSceneTask();
     void resetSceneScopedState(const QString& sceneId);
-    void onSceneIdChange();
-    void onNewJobRequest();
     void onShortcutEvent();
     void consumePendingAssetBrowser();
-    void consumePendingDockRequest();
     void onUnsentJobReturned(const QString& sceneId);
     void wireStreamCallbacks();
     // --- what the page gives its sections ----------------------------------------------------------
@@ -381,10 +374,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     void startReload(const QString& reason);
     QCoro::Task<void> reloadScene(QString sceneId) override;
     QCoro::Task<void> refreshAfterReappear(quint64 appearance, QString sceneId);
-    void persistRoute();
-    void persistJobRoute(const QString& jobId);
-    std::optional<QString> dockedJobIdForRoute() const;
-    void dockJob(const QString& jobId);
     void restoreComposerDraft();
     // The cells made otherwise than from the store's: the sections are built again from them.
     void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
@@ -422,6 +411,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     ScenePageServices m_services;
     ScenePageHost m_host;
     QString m_sceneId;
+    // Where the page's jobs open, and the route it keeps.
+    std::unique_ptr<ScenePageDock> m_dock = std::make_unique<ScenePageDock>(m_services, m_host, m_sceneId);
     std::unique_ptr<services::live::SceneStreamService> m_stream;
     std::unique_ptr<kit::ToastState> m_toast;
 

@@ -1,6 +1,9 @@
 #include "scene/page/ScenePages.h"
 
 #include "scene/page/ScenePageModel.h"
+
+#include "providers/ProviderPages.h"
+#include "providers/browser/AssetBrowserModel.h"
 #include "shell/main/MainViewModel.h"
 
 #include <QJSEngine>
@@ -97,6 +100,47 @@ ScenePageHost ScenePages::hostFor(const QString& caller, shell::MainViewModel* m
 void ScenePages::placePage(ScenePageModel* page, const QString& caller) {
     if (page)
         page->setHost(hostFor(caller, m_main, m_panelRoutes));
+}
+
+providers::AssetBrowserModel* ScenePages::makeAssetBrowser(QObject* owner, ScenePageModel* page) {
+    const auto& services = providers::ProviderPages::instance().services();
+    if (!services || !page || !page->assetBrowserSheet())
+        return nullptr;
+    QPointer<ScenePageModel> self(page);
+    providers::AssetBrowserHost host;
+    host.scene = page->scene();
+    host.initialProviderId = page->assetBrowserSheet()->provider;
+    host.onAssetAdded = [self](const model::Asset& cell) {
+        if (self)
+            self->assetBrowserAdded(cell);
+    };
+    host.onAssetRemoved = [self](const model::Asset& cell) {
+        if (self)
+            self->assetBrowserRemoved(cell);
+    };
+    host.onFollowUp = [self](providers::AssetBrowserFollowUp followUp,
+                             const std::optional<model::Asset>& cell) {
+        if (!self)
+            return;
+        switch (followUp) {
+        case providers::AssetBrowserFollowUp::openCell:
+            self->setBrowserFollowUp(ScenePageModel::FollowUp::openCell, cell);
+            break;
+        case providers::AssetBrowserFollowUp::buildView:
+            self->setBrowserFollowUp(ScenePageModel::FollowUp::buildView, cell);
+            break;
+        case providers::AssetBrowserFollowUp::record:
+            self->setBrowserFollowUp(ScenePageModel::FollowUp::record, cell);
+            break;
+        }
+    };
+    host.dismiss = [self] {
+        if (self && self->assetBrowserSheet())
+            self->dismissSheet();
+    };
+    auto* browser = new providers::AssetBrowserModel(*services, std::move(host), owner ? owner : page);
+    QJSEngine::setObjectOwnership(browser, QJSEngine::CppOwnership);
+    return browser;
 }
 
 } // namespace tarvik::scene

@@ -2,6 +2,8 @@
 
 #include "scene/page/ScenePageServices.h"
 
+#include "providers/browser/AssetBrowserModel.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -47,6 +49,12 @@ class ScenePages : public QObject {
     static ScenePageHost hostFor(const QString& caller, shell::MainViewModel* main,
                                  std::function<void(const model::AppRoute&)> panelRoutes = {});
     Q_INVOKABLE void placePage(tarvik::scene::ScenePageModel* page, const QString& caller);
+    // The add-to-scene sheet's model for the sheet `page` presents (owned by `owner`, else by the
+    // page): its cells reach the page's scene, its follow-up runs once it closed, and it closes
+    // through the page's dismissSheet. Null without the provider screens' services, or when the
+    // page presents no such sheet.
+    Q_INVOKABLE tarvik::providers::AssetBrowserModel* makeAssetBrowser(QObject* owner,
+                                                                       tarvik::scene::ScenePageModel* page);
     // The main view whose paths the "detail" and "compact" hosts write; null: none.
     void setMainView(shell::MainViewModel* main) { m_main = main; }
     // Where the "panel" host sends the routes the page opens.

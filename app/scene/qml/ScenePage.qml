@@ -167,7 +167,7 @@ Rectangle {
                     id: browserHost
                     AssetBrowserSheet {
                         objectName: "assetBrowserSheet"
-                        browser: body.page.makeAssetBrowser(browserHost)
+                        browser: ScenePages.makeAssetBrowser(browserHost, body.page)
                         compact: root.host === "compact"
                     }
                 }
