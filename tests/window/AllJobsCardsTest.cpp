@@ -189,3 +189,22 @@ TEST(AppWindowAllJobs, EachSegmentCountsTheJobsItsFilterLists) {
     }
     EXPECT_EQ(titles, (QStringList{u"Open 6"_s, u"Done 3"_s, u"Sessions"_s, u"Archived 1"_s}));
 }
+
+// The scene's jobs strip sums up the jobs its all-jobs sheet lists: one of the six open jobs runs,
+// the other five are to review, three are done.
+TEST(AppWindowAllJobs, TheStripsSummaryCountsTheSheetsJobs) {
+    AppWindowDriver app(tarvik::testing::jobsStripsOn());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    const QString summary = u"1 running \u00B7 5 to review \u00B7 3 done"_s;
+    EXPECT_TRUE(app.waitForItem([&](QQuickItem* i) {
+        return AppWindowDriver::isTextItem(i) && AppWindowDriver::hasText(i, summary) && app.isOnScreen(i);
+    })) << "the strip does not read "
+        << summary.toStdString();
+    const QList<QQuickItem*> summaries = app.findItems([&](QQuickItem* i) {
+        return AppWindowDriver::isTextItem(i) && i->property("text").toString().endsWith(u" done"_s) &&
+               app.isOnScreen(i);
+    });
+    ASSERT_EQ(summaries.size(), 1);
+    EXPECT_EQ(summaries.front()->property("text").toString().toStdString(), summary.toStdString());
+}

@@ -60,4 +60,39 @@ json::object countJobs(const json::array& jobs, const json::value* seeded) {
     return counts;
 }
 
+void summariseJobsCells(json::array& assets, const json::array& jobs, const json::value* seeded) {
+    const json::object counts = countJobs(jobs, seeded);
+    std::int64_t running = 0;
+    std::int64_t listed = 0;
+    for (const json::value& job : jobs) {
+        if (!job.is_object()) {
+            continue;
+        }
+        const json::object& record = job.as_object();
+        const QString state = text(record, "runStatus");
+        if (listsUnder(record, QStringLiteral("open")) &&
+            (state == QStringLiteral("running") || state == QStringLiteral("streaming"))) {
+            ++running;
+        }
+        if (listsUnder(record, std::nullopt)) {
+            ++listed;
+        }
+    }
+    for (json::value& asset : assets) {
+        json::object* cell = asset.if_object();
+        json::value* data = cell ? cell->if_contains("widgetData") : nullptr;
+        json::object* summary = data ? data->if_object() : nullptr;
+        if (!summary || text(*summary, "type") != QStringLiteral("jobs")) {
+            continue;
+        }
+        (*summary)["totalItems"] = listed;
+        (*summary)["totalOpen"] = counts.at("open");
+        (*summary)["totalDone"] = counts.at("done");
+        (*summary)["totalRunning"] = running;
+        if (const json::value* hidden = counts.if_contains("privateHidden")) {
+            (*summary)["totalPrivateHidden"] = *hidden;
+        }
+    }
+}
+
 } // namespace tarvik::devserver

@@ -22,4 +22,12 @@ bool listsUnder(const boost::json::object& job, const std::optional<QString>& fi
 // "privateHidden" of `seeded` (the seed's "jobCounts" of the scene; may be null).
 boost::json::object countJobs(const boost::json::array& jobs, const boost::json::value* seeded);
 
+// The summary a scene's jobs cells (widget data of type "jobs") carry over their cards, counted
+// from the scene's jobs as `countJobs` counts them: "totalOpen" and "totalDone" as those filters
+// pick them, "totalRunning" the open jobs that run now, "totalItems" every job not archived, and
+// the seed's "privateHidden" (when `seeded` gives it) as "totalPrivateHidden". The cards themselves
+// stay as they are.
+void summariseJobsCells(boost::json::array& assets, const boost::json::array& jobs,
+                        const boost::json::value* seeded);
+
 } // namespace tarvik::devserver

@@ -134,8 +134,9 @@ std::optional<SeedState::Fetch> LiveCells::fetch(const QString& sceneId,
     if (since) {
         payload["since"] = jsonText(*since);
     }
-    payload["assets"] =
-        json::object{{"changed", current ? json::array() : scene.assets}, {"removed", json::array()}};
+    json::array changed = current ? json::array() : scene.assets;
+    summariseJobsCells(changed, scene.jobs, payload.if_contains("jobCounts"));
+    payload["assets"] = json::object{{"changed", std::move(changed)}, {"removed", json::array()}};
     payload["layers"] = scene.layers;
     const json::object counts = countJobs(scene.jobs, payload.if_contains("jobCounts"));
     payload["jobCounts"] = counts;
@@ -151,7 +152,9 @@ std::optional<SeedState::Fetch> LiveCells::fetch(const QString& sceneId,
 std::optional<json::array> LiveCells::assets(const QString& sceneId) const {
     std::lock_guard lock(m_mutex);
     if (const auto it = m_scenes.find(sceneId); it != m_scenes.end()) {
-        return it->second.assets;
+        json::array assets = it->second.assets;
+        summariseJobsCells(assets, it->second.jobs, nullptr);
+        return assets;
     }
     const auto snapshot = this->snapshot(sceneId);
     if (!snapshot) {
@@ -201,19 +204,17 @@ std::optional<json::object> LiveCells::addJob(const QString& sceneId, const QStr
     if (std::none_of(scene->assets.begin(), scene->assets.end(), isJobsCell)) {
         scene->assets.insert(
             scene->assets.begin(),
-            json::object{{"id", jsonText(QStringLiteral("a-") + sceneId + QStringLiteral("-jobs"))},
-                         {"name", "Jobs"},
-                         {"type", "tarvik/runner"},
-                         {"description", ""},
-                         {"group", "Jobs"},
-                         {"isInfrastructure", true},
-                         {"createdAt", job.at("createdAt")},
-                         {"updatedAt", job.at("createdAt")},
-                         {"viewConfig", json::object{{"widget_size", 4}, {"widget_rows", 1}}},
-                         {"widgetData", json::object{{"type", "jobs"},
-                                                     {"title", "Jobs"},
-                                                     {"totalItems", 0},
-                                                     {"items", json::array()}}}});
+            json::object{
+                {"id", jsonText(QStringLiteral("a-") + sceneId + QStringLiteral("-jobs"))},
+                {"name", "Jobs"},
+                {"type", "tarvik/runner"},
+                {"description", ""},
+                {"group", "Jobs"},
+                {"isInfrastructure", true},
+                {"createdAt", job.at("createdAt")},
+                {"updatedAt", job.at("createdAt")},
+                {"viewConfig", json::object{{"widget_size", 4}, {"widget_rows", 1}}},
+                {"widgetData", json::object{{"type", "jobs"}, {"title", "Jobs"}, {"items", json::array()}}}});
     }
     for (json::value& asset : scene->assets) {
         if (!isJobsCell(asset)) {
@@ -236,9 +237,6 @@ std::optional<json::object> LiveCells::addJob(const QString& sceneId, const QStr
             item["avatars"] = json::array{json::object{{"name", *name}}};
         }
         items.insert(items.begin(), std::move(item));
-        if (json::value* total = summary.if_contains("totalItems"); total && total->is_int64()) {
-            *total = total->as_int64() + 1;
-        }
         cellRecord["updatedAt"] = job.at("updatedAt");
     }
     ++scene->revision;

@@ -323,6 +323,9 @@ std::optional<SeedState::Fetch> SeedState::fetch(const QString& sceneId,
     if (snapshot) {
         changed = assets;
     }
+    if (const json::value* jobs = s->entry.if_contains("jobs"); jobs && jobs->is_array()) {
+        summariseJobsCells(changed, jobs->as_array(), s->entry.if_contains("jobCounts"));
+    }
 
     json::object payload;
     payload["v"] = 1;

@@ -345,6 +345,64 @@ TEST_F(DevServerTest, JobCountsAreTheScenesListedJobs) {
     }
 }
 
+// The scene's jobs cell sums up the jobs the scene lists (its strip reads "1 running · 5 to review
+// · 3 done" from these), in the scene fetch and in the cell list, as seeded and after the run
+// changes the jobs.
+TEST_F(DevServerTest, TheJobsCellsSummaryCountsTheScenesJobs) {
+    auto patch = [&](const QString& job, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(makeRequest(dev->server().url(u"/api/jobs/"_s + job),
+                                                             {{"Content-Type", "application/json"},
+                                                              {"Authorization", "Bearer " + token}}),
+                                                 "PATCH", body))
+            .status;
+    };
+    const auto jobsCell = [](const json::array& assets) {
+        for (const json::value& asset : assets) {
+            if (asset.at("id") == "a-launch-jobs")
+                return asset.at("widgetData").as_object();
+        }
+        ADD_FAILURE() << "no jobs cell";
+        return json::object();
+    };
+    const auto listed = [&](const char* filter) {
+        return parse(
+                   get(u"/api/jobs?scene_id=s-launch&limit=200&filter="_s + QString::fromLatin1(filter)).body)
+            .at("jobs")
+            .as_array();
+    };
+    const auto expectSummaryOfJobs = [&](std::int64_t open, std::int64_t running, std::int64_t done) {
+        const json::array openJobs = listed("open");
+        const auto runningJobs = std::count_if(openJobs.begin(), openJobs.end(), [](const json::value& job) {
+            return job.as_object().if_contains("runStatus") && job.at("runStatus") == "running";
+        });
+        ASSERT_EQ(std::int64_t(openJobs.size()), open);
+        ASSERT_EQ(runningJobs, running);
+        ASSERT_EQ(std::int64_t(listed("done").size()), done);
+        const json::value fetched = parse(get(u"/api/scenes/s-launch/fetch"_s).body);
+        const json::value cells = parse(get(u"/api/scenes/s-launch/assets"_s).body);
+        for (const json::object& summary : {jobsCell(fetched.at("assets").at("changed").as_array()),
+                                            jobsCell(cells.at("assets").as_array())}) {
+            EXPECT_EQ(summary.if_contains("totalOpen") ? summary.at("totalOpen") : nullptr, open);
+            EXPECT_EQ(summary.if_contains("totalRunning") ? summary.at("totalRunning") : nullptr, running);
+            EXPECT_EQ(summary.if_contains("totalDone") ? summary.at("totalDone") : nullptr, done);
+            EXPECT_EQ(summary.if_contains("totalItems") ? summary.at("totalItems") : nullptr,
+                      fetched.at("jobCounts").at("open").as_int64() +
+                          fetched.at("jobCounts").at("done").as_int64());
+            EXPECT_FALSE(summary.contains("totalBlocked"));
+        }
+    };
+    {
+        SCOPED_TRACE("as seeded");
+        expectSummaryOfJobs(6, 1, 3);
+    }
+    ASSERT_EQ(patch(u"j-launch-notes"_s, R"({"is_done":true})"), 200);
+    ASSERT_EQ(patch(u"j-launch-1"_s, R"({"is_archived":true})"), 200);
+    {
+        SCOPED_TRACE("the running job done, one archived");
+        expectSummaryOfJobs(4, 0, 4);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -381,7 +439,7 @@ TEST_F(DevServerTest, AJobTheChatPageStartsListsInItsSceneWithItsMessage) {
             const json::value& summary = cell.at("widgetData");
             EXPECT_EQ(summary.at("items").at(0).at("id"), id.c_str());
             EXPECT_EQ(summary.at("items").at(0).at("title"), "Plan the launch party");
-            EXPECT_EQ(summary.at("totalItems"), 4);
+            EXPECT_EQ(summary.at("totalItems"), std::int64_t(listed.size()));
             shown = true;
         }
     }
