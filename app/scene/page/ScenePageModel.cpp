@@ -31,7 +31,6 @@
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace tarvik::scene {
 
@@ -78,6 +77,10 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
         Q_EMIT contentChanged();
     });
     connect(m_sections.get(), &ScenePageSections::contentChanged, this, &ScenePageModel::contentChanged);
+    connect(m_reloads.get(), &ScenePageReloads::webRefreshTokenChanged, this, [this] {
+        refreshSectionInputs();
+        Q_EMIT contentChanged();
+    });
     connect(this, &ScenePageModel::dockChanged, m_sections.get(), &ScenePageSections::trailingInsetChanged);
     connect(&navigation, &navigation::NavigationCoordinator::unsentJobReturned, this,
             &ScenePageModel::onUnsentJobReturned);
@@ -176,7 +179,7 @@ SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
     in.pulsingScheduleAssetIds.sort();
     for (const auto& target : transferTargetScenes())
         in.transferTargetScenes.append(QVariantMap{{u"id"_s, target.id}, {u"name"_s, target.name}});
-    in.webRefreshToken = m_widgetWebRefreshToken.toString(QUuid::WithoutBraces);
+    in.webRefreshToken = m_reloads->webRefreshToken().toString(QUuid::WithoutBraces);
     in.tileStyle = int(m_iconTileStyle);
     in.sceneStream = m_stream.get();
     // The renderers follow the open world's switches, whichever world the shown scene is in.
@@ -249,14 +252,7 @@ void ScenePageModel::appear() {
     const bool wasShown = m_shown;
     m_shown = true;
     consumePendingAssetBrowser();
-    if (m_phase == ScenePhase::active)
-        m_widgetWebHasActivated = true;
-    if (m_didFirstAppear) {
-        const quint64 appearance = ++m_appearance;
-        model::launch(this, refreshAfterReappear(appearance, m_sceneId), u"scene page reappearance"_s);
-    } else {
-        m_didFirstAppear = true;
-    }
+    m_reloads->appeared();
     if (!wasShown)
         startSceneTask();
 }
@@ -265,40 +261,9 @@ void ScenePageModel::disappear() {
     if (!m_shown)
         return;
     m_shown = false;
-    ++m_appearance; // a reappearance refresh still waiting loads nothing
+    m_reloads->disappeared();
     ++m_generation; // the page task's remaining steps are dropped
     m_services.draftSaver.flush();
-}
-
-QCoro::Task<void> ScenePageModel::refreshAfterReappear(quint64 appearance, QString sceneId) {
-    QPointer<ScenePageModel> self(this);
-    co_await m_services.clock.sleep(500ms);
-    if (!self || appearance != m_appearance || sceneId != m_sceneId)
-        co_return;
-    co_await reloadScene(sceneId);
-}
-
-void ScenePageModel::setScenePhase(ScenePhase phase) {
-    if (m_phase == phase)
-        return;
-    m_phase = phase;
-    if (phase != ScenePhase::active) {
-        if (m_widgetWebHasActivated)
-            m_widgetWebNeedsForegroundRefresh = true;
-        return;
-    }
-    if (!m_widgetWebHasActivated) {
-        m_widgetWebHasActivated = true;
-        m_widgetWebNeedsForegroundRefresh = false;
-        return;
-    }
-    if (m_widgetWebNeedsForegroundRefresh) {
-        m_widgetWebNeedsForegroundRefresh = false;
-        m_widgetWebRefreshToken = QUuid::createUuid();
-        refreshSectionInputs();
-        Q_EMIT contentChanged();
-        startReload(u"return to the foreground"_s);
-    }
 }
 
 void ScenePageModel::startSceneTask() {
@@ -366,7 +331,8 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
             m_sections->rebuild();
         }
     }
-    wireStreamCallbacks();
+    if (m_stream)
+        m_reloads->follow(*m_stream);
     const auto head = painted ? m_services.cache.cachedHead(sceneId) : std::nullopt;
     if (m_stream)
         m_stream->connect(sceneId, head);
@@ -408,37 +374,8 @@ bool ScenePageModel::endsStaleTask(quint64 generation, const QString& sceneId) {
     return true;
 }
 
-QCoro::Task<void> ScenePageModel::reloadScene(QString sceneId) {
-    auto load = m_services.loadScene ? m_services.loadScene(sceneId) : m_services.store.loadScene(sceneId);
-    co_await std::move(load);
-}
-
-void ScenePageModel::startReload(const QString& reason) {
-    model::launch(this, reloadScene(m_sceneId), u"scene reload ("_s + reason + u')');
-}
-
-QCoro::Task<void> ScenePageModel::refreshScene() {
-    const QString sceneId = m_sceneId;
-    m_services.store.sceneSync().forget(sceneId);
-    co_await reloadScene(sceneId);
-}
-
 void ScenePageModel::refresh() {
-    model::launch(this, refreshScene(), u"scene refresh"_s);
-}
-
-void ScenePageModel::wireStreamCallbacks() {
-    if (!m_stream)
-        return;
-    QPointer<ScenePageModel> self(this);
-    m_stream->setOnPulse([self] {
-        if (self)
-            self->startReload(u"pulse"_s);
-    });
-    m_stream->setOnReconnect([self] {
-        if (self)
-            self->startReload(u"reconnect"_s);
-    });
+    model::launch(this, m_reloads->refreshScene(), u"scene refresh"_s);
 }
 
 void ScenePageModel::consumePendingAssetBrowser() {

@@ -5,6 +5,7 @@
 #include "scene/page/ScenePageCells.h"
 #include "scene/page/ScenePageConfirmations.h"
 #include "scene/page/ScenePageDock.h"
+#include "scene/page/ScenePageReloads.h"
 #include "scene/page/ScenePageRevisions.h"
 #include "scene/page/ScenePageSections.h"
 #include "scene/page/ScenePageServices.h"
@@ -110,7 +111,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     using TransferElsewhereRequest = ScenePageSheets::TransferElsewhereRequest;
     using TimelineContext = ScenePageSheets::TimelineContext;
     using FollowUp = ScenePageSheets::FollowUp;
-    enum class ScenePhase { active, inactive, background };
+    using ScenePhase = ScenePageReloads::Phase;
 
     ScenePageModel(ScenePageServices services, ScenePageHost host, QObject* parent = nullptr);
     ~ScenePageModel() override;
@@ -170,7 +171,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
         return std::exchange(m_scheduleSourceJobId, std::nullopt);
     }
     void startNewJob(const model::WebViewMessage& firstMessage) override;
-    const QUuid& widgetWebRefreshToken() const { return m_widgetWebRefreshToken; }
+    const QUuid& widgetWebRefreshToken() const { return m_reloads->webRefreshToken(); }
     const std::vector<api::SceneWelcomeSuggestion>& welcomeSuggestions() const {
         return m_sideLists->welcomeSuggestions();
     }
@@ -218,12 +219,12 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     // The page came on screen / left it; the application's scene phase changed.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
-    void setScenePhase(ScenePhase phase);
+    void setScenePhase(ScenePhase phase) { m_reloads->setPhase(phase); }
     Q_INVOKABLE void setApplicationActive(bool active) {
         setScenePhase(active ? ScenePhase::active : ScenePhase::background);
     }
     // Pull-to-refresh: forgets the scene's head and loads it whole.
-    QCoro::Task<void> refreshScene();
+    QCoro::Task<void> refreshScene() { return m_reloads->refreshScene(); }
     Q_INVOKABLE void refresh();
     // The note editor saved a note's text.
     void applySavedNoteContent(const QString& assetId, const QString& content);
@@ -367,13 +368,10 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     void onShortcutEvent();
     void consumePendingAssetBrowser();
     void onUnsentJobReturned(const QString& sceneId);
-    void wireStreamCallbacks();
     // --- what the page gives its sections ----------------------------------------------------------
     SceneSectionsModel::PageInputs sectionInputs() const;
     void refreshSectionInputs() { m_sections->refreshInputs(); }
-    void startReload(const QString& reason);
-    QCoro::Task<void> reloadScene(QString sceneId) override;
-    QCoro::Task<void> refreshAfterReappear(quint64 appearance, QString sceneId);
+    QCoro::Task<void> reloadScene(QString sceneId) override { return m_reloads->reload(std::move(sceneId)); }
     void restoreComposerDraft();
     // The cells made otherwise than from the store's: the sections are built again from them.
     void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
@@ -421,12 +419,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     quint64 m_generation = 0;
     bool m_shown = false;
     bool m_taskRunning = false;
-    bool m_didFirstAppear = false;
-    quint64 m_appearance = 0; // the reappearance refresh that may still load
-    ScenePhase m_phase = ScenePhase::active;
-    bool m_widgetWebHasActivated = false;
-    bool m_widgetWebNeedsForegroundRefresh = false;
-    QUuid m_widgetWebRefreshToken = QUuid::createUuid();
+    std::unique_ptr<ScenePageReloads> m_reloads = std::make_unique<ScenePageReloads>(m_services, m_sceneId);
 
     ScenePageCells m_cells;
     std::unique_ptr<ScenePageSections> m_sections;
