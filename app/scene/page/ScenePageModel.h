@@ -55,10 +55,12 @@ namespace tarvik::scene {
 // The view model of one scene page: what the page shows (its cells by group and layer, the empty
 // state, the toolbar's select mode, the alerts, sheets and toast), how it stays current (the page
 // task, the store's revisions, the stream's pulses, reappearance and return to the foreground), and
-// every action of its grid. The page keeps one model for every scene it shows: state carries over
-// from scene to scene, and what belongs to one scene (anchors, known jobs, featured providers,
-// pending view configurations) is dropped when another scene opens. A task started for one scene
-// never applies its result to another. Main thread.
+// what runs the actions of its grid (ScenePageActions, which answers to the page through its Page
+// interface), the two confirmations and the presented sheet, each an object it owns. The page keeps
+// one model for every scene it shows: state carries over from scene to scene, and what belongs to
+// one scene (anchors, known jobs, featured providers, pending view configurations) is dropped when
+// another scene opens. A task started for one scene never applies its result to another. Main
+// thread.
 class ScenePageModel : public QObject, public jobs::composer::ComposerHost, private ScenePageActions::Page {
     Q_OBJECT
     QML_ELEMENT
@@ -106,10 +108,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     Q_PROPERTY(bool editingAutoFocus READ editingAutoFocus NOTIFY sheetsChanged)
 
   public:
-    using PendingAction = ScenePageActions::PendingItemAction;
-    using AssetBrowserSheet = ScenePageSheets::AssetBrowserSheet;
-    using TransferElsewhereRequest = ScenePageSheets::TransferElsewhereRequest;
-    using TimelineContext = ScenePageSheets::TimelineContext;
     using FollowUp = ScenePageSheets::FollowUp;
     using ScenePhase = ScenePageReloads::Phase;
 
@@ -184,32 +182,14 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     kit::IconTileStyle iconTileStyle() const { return m_iconTileStyle; }
     // Stores the style under "iconTileStyle:<scene id>" in the application's settings.
     void setIconTileStyle(kit::IconTileStyle style);
-    const std::optional<AssetBrowserSheet>& assetBrowserSheet() const {
-        return m_sheets->assetBrowserSheet();
-    }
-    const std::optional<FollowUp>& browserFollowUp() const { return m_sheets->browserFollowUp(); }
-    bool showingAllJobs() const { return m_sheets->showingAllJobs(); }
-    bool showingSettings() const { return m_sheets->showingSettings(); }
-    const std::optional<TimelineContext>& sceneTimeline() const { return m_sheets->sceneTimeline(); }
-    const std::optional<model::Asset>& editingWidgetAsset() const { return m_sheets->editingWidgetAsset(); }
-    const std::optional<itemedit::WidgetItemEditContext>& editingWidgetItemContext() const {
-        return m_sheets->editingWidgetItemContext();
-    }
+    // Which sheet is open and what waits for a confirmation.
+    const ScenePageSheets& sheets() const { return *m_sheets; }
+    const ScenePageConfirmations& confirmations() const { return *m_confirmations; }
     QVariant editingWidgetItem() const { return m_sheets->editingWidgetItem(scene().worldId(), m_sceneId); }
     // The item form closed (`saved` after a save): the context goes, a save reloads the scene.
     Q_INVOKABLE void itemEditClosed(bool saved) {
         if (m_sheets->closeItemForm() && saved)
             refresh();
-    }
-    const std::optional<QString>& autoFocusEditingAssetId() const {
-        return m_sheets->autoFocusEditingAssetId();
-    }
-    const std::optional<TransferElsewhereRequest>& transferElsewhere() const {
-        return m_sheets->transferElsewhere();
-    }
-    const std::optional<PendingAction>& pendingAction() const { return m_confirmations->pendingAction(); }
-    const std::optional<model::Asset>& pendingDeleteAsset() const {
-        return m_confirmations->pendingDeleteAsset();
     }
     services::live::SceneStreamService* sceneStream() const { return m_stream.get(); }
     // Loads and stream connections the page has started, for its caller's bookkeeping.
@@ -392,7 +372,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     void editCells(const std::function<bool(std::vector<model::Asset>&)>& edit) override;
     void keepCellOff(const QString& assetId) override { m_cells.deletedIds().insert(assetId); }
     void letCellBack(const QString& assetId) override { m_cells.deletedIds().remove(assetId); }
-    void confirmItemAction(PendingAction pending) override {
+    void confirmItemAction(ScenePageActions::PendingItemAction pending) override {
         m_confirmations->askItemAction(std::move(pending));
     }
     void confirmDelete(const model::Asset& cell) override { m_confirmations->askDelete(cell); }

@@ -104,12 +104,12 @@ void ScenePages::placePage(ScenePageModel* page, const QString& caller) {
 
 providers::AssetBrowserModel* ScenePages::makeAssetBrowser(QObject* owner, ScenePageModel* page) {
     const auto& services = providers::ProviderPages::instance().services();
-    if (!services || !page || !page->assetBrowserSheet())
+    if (!services || !page || !page->sheets().assetBrowserSheet())
         return nullptr;
     QPointer<ScenePageModel> self(page);
     providers::AssetBrowserHost host;
     host.scene = page->scene();
-    host.initialProviderId = page->assetBrowserSheet()->provider;
+    host.initialProviderId = page->sheets().assetBrowserSheet()->provider;
     host.onAssetAdded = [self](const model::Asset& cell) {
         if (self)
             self->assetBrowserAdded(cell);
@@ -135,7 +135,7 @@ providers::AssetBrowserModel* ScenePages::makeAssetBrowser(QObject* owner, Scene
         }
     };
     host.dismiss = [self] {
-        if (self && self->assetBrowserSheet())
+        if (self && self->sheets().assetBrowserSheet())
             self->dismissSheet();
     };
     auto* browser = new providers::AssetBrowserModel(*services, std::move(host), owner ? owner : page);

@@ -236,7 +236,7 @@ TEST_F(ScenePageActions, ConfirmedItemActionsRunOnceWithTheItem) {
     EXPECT_TRUE(server.requestsTo("POST", u"/api/assets/:asset/actions/:action"_s).isEmpty());
 
     page->confirmPendingAction();
-    EXPECT_FALSE(page->pendingAction()); // cleared at once
+    EXPECT_FALSE(page->confirmations().pendingAction()); // cleared at once
     const auto sent = server.waitForRequest("POST", u"/api/assets/:asset/actions/:action"_s);
     ASSERT_TRUE(sent);
     EXPECT_EQ(bodyOf(*sent).at("item_external_id").as_string(), "ext-1");

@@ -622,12 +622,12 @@ TEST_F(ScenePageTest, RequestsOnTheCoordinator) {
     navigation->saveRouteRecord(u"w1"_s, u"s1"_s, u"j1"_s);
     navigation->setPendingAssetBrowser(
         navigation::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
-    EXPECT_FALSE(p.assetBrowserSheet());
+    EXPECT_FALSE(p.sheets().assetBrowserSheet());
     navigation->saveRouteRecord(u"w1"_s, u"s1"_s, std::nullopt);
     navigation->setPendingAssetBrowser(
         navigation::NavigationCoordinator::AssetBrowserRequest{u"s1"_s, u"github"_s, std::nullopt, false});
-    ASSERT_TRUE(p.assetBrowserSheet());
-    EXPECT_EQ(p.assetBrowserSheet()->provider, u"github"_s);
+    ASSERT_TRUE(p.sheets().assetBrowserSheet());
+    EXPECT_EQ(p.sheets().assetBrowserSheet()->provider, u"github"_s);
     EXPECT_FALSE(navigation->pendingAssetBrowser());
     // One for another scene stays for that scene's page.
     navigation->setPendingAssetBrowser(

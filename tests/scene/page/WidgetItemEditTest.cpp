@@ -188,8 +188,8 @@ TEST_F(WidgetItemEditFlow, AnEditOpensTheFormWithTheMatchedRecord) {
                                                           {"name", "Crash"},
                                                           {"metadata", {{"title", "Crash on start"}}}}}}}));
     edit(widget("github/repository", u"octo/app"_s), listItem("issue-7", "#7: Crash"));
-    ASSERT_TRUE(settle([&] { return page->editingWidgetItemContext().has_value(); }));
-    const auto& c = *page->editingWidgetItemContext();
+    ASSERT_TRUE(settle([&] { return page->sheets().editingWidgetItemContext().has_value(); }));
+    const auto& c = *page->sheets().editingWidgetItemContext();
     EXPECT_EQ(c.itemId, u"octo/app#7"_s);
     EXPECT_EQ(c.assetType.id, u"github.issue"_s);
     EXPECT_EQ(c.accountId, u"acc 1"_s);
@@ -211,8 +211,8 @@ TEST_F(WidgetItemEditFlow, AFailedBrowseFallsBackToTheItemsOwnId) {
     provide(json::array{githubJSON()});
     server.respond("GET", u"/api/providers/:id/browse"_s, Response::error(500, u"down"_s));
     edit(widget("github/repository", u"octo/app"_s), listItem("octo/app#12"));
-    ASSERT_TRUE(settle([&] { return page->editingWidgetItemContext().has_value(); }));
-    EXPECT_EQ(page->editingWidgetItemContext()->itemId, u"octo/app#12"_s);
+    ASSERT_TRUE(settle([&] { return page->sheets().editingWidgetItemContext().has_value(); }));
+    EXPECT_EQ(page->sheets().editingWidgetItemContext()->itemId, u"octo/app#12"_s);
     EXPECT_EQ(server.requestsTo("GET", u"/api/providers/:id/browse"_s).size(), 1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(WidgetItemEditFlow, EveryFailureSaysWhy) {
         edit(widget(c.type, u"octo/app"_s), listItem(c.externalId));
         ASSERT_TRUE(settle([&] { return !toast().isEmpty(); })) << c.toast;
         EXPECT_EQ(toast(), q(c.toast));
-        EXPECT_FALSE(page->editingWidgetItemContext());
+        EXPECT_FALSE(page->sheets().editingWidgetItemContext());
     }
 }
 
