@@ -16,13 +16,11 @@
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 #include "model/core/HeapPolicy.h"
-#include "model/core/Settings.h"
 #include "navigation/NavigationCoordinator.h"
 #include "services/live/SceneStreamService.h"
 #include "store/DataStore.h"
 #include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
-#include "store/drafts/ComposerDraftStore.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/renderer/WidgetAsset.h"
 
@@ -52,6 +50,7 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
           }))
     , m_revisions(std::make_unique<ScenePageRevisions>(m_services, m_cells, *m_sections, m_sceneId,
                                                        [this] { return m_taskRunning && m_cells.loading(); }))
+    , m_tileStyle(m_services.store.services().appDefaults)
     , m_actions(std::make_unique<ScenePageActions>(m_services, *m_toast,
                                                    static_cast<ScenePageActions::Page&>(*this)))
     , m_sideLists(std::make_unique<SceneSideLists>(
@@ -82,8 +81,7 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
         Q_EMIT contentChanged();
     });
     connect(this, &ScenePageModel::dockChanged, m_sections.get(), &ScenePageSections::trailingInsetChanged);
-    connect(&navigation, &navigation::NavigationCoordinator::unsentJobReturned, this,
-            &ScenePageModel::onUnsentJobReturned);
+    connect(m_draft.get(), &ScenePageDraft::textChanged, this, &ScenePageModel::composerTextChanged);
     connect(&navigation, &navigation::NavigationCoordinator::pendingAssetBrowserChanged, this,
             &ScenePageModel::consumePendingAssetBrowser);
     connect(&navigation, &navigation::NavigationCoordinator::shortcutEventChanged, this,
@@ -180,7 +178,7 @@ SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
     for (const auto& target : transferTargetScenes())
         in.transferTargetScenes.append(QVariantMap{{u"id"_s, target.id}, {u"name"_s, target.name}});
     in.webRefreshToken = m_reloads->webRefreshToken().toString(QUuid::WithoutBraces);
-    in.tileStyle = int(m_iconTileStyle);
+    in.tileStyle = int(m_tileStyle.style());
     in.sceneStream = m_stream.get();
     // The renderers follow the open world's switches, whichever world the shown scene is in.
     if (const auto& open = m_services.store.currentOrganization()) {
@@ -292,7 +290,7 @@ QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString scene
     setSelectMode(false);
     m_dock->consumePendingDockRequest();
     if (!m_services.navigation.pendingSummaryText())
-        restoreComposerDraft();
+        m_draft->restore();
     if (m_stream)
         m_stream->stop();
 
@@ -390,11 +388,6 @@ void ScenePageModel::consumePendingAssetBrowser() {
     m_sheets->presentAssetBrowser(provider);
 }
 
-void ScenePageModel::onUnsentJobReturned(const QString& sceneId) {
-    if (sceneId == m_sceneId)
-        restoreComposerDraft();
-}
-
 void ScenePageModel::onShortcutEvent() {
     const auto& event = m_services.navigation.shortcutEvent();
     if (!event)
@@ -428,26 +421,6 @@ void ScenePageModel::openJob(const QString& jobId, const QString& reason,
 }
 
 // --- composer -----------------------------------------------------------------------------------
-
-void ScenePageModel::setComposerText(const QString& text) {
-    if (m_composerText != text) {
-        m_composerText = text;
-        Q_EMIT composerTextChanged();
-    }
-    m_services.draftSaver.schedule(text, store::ComposerDraftStore::Context::scene(m_sceneId));
-}
-
-void ScenePageModel::restoreComposerDraft() {
-    m_services.draftSaver.flush();
-    auto text = m_services.drafts.restoreUnsentJobDraft(m_sceneId);
-    if (!text)
-        text = m_services.drafts.load(store::ComposerDraftStore::Context::scene(m_sceneId));
-    const QString restored = text.value_or(QString());
-    if (m_composerText != restored) {
-        m_composerText = restored;
-        Q_EMIT composerTextChanged();
-    }
-}
 
 void ScenePageModel::fillComposer(const api::SceneWelcomeSuggestion& suggestion) {
     const QString prompt = suggestion.prompt; // the composer's answer may load the suggestions again
@@ -619,41 +592,15 @@ void ScenePageModel::scheduleDeleted(const QString& jobId) {
         m_editScheduleJobId.reset();
 }
 
-namespace {
-
-const std::array<std::pair<kit::IconTileStyle, QLatin1String>, 3> kTileStyles{{
-    {kit::IconTileStyle::MonoDark, QLatin1String("monoDark")},
-    {kit::IconTileStyle::Paper, QLatin1String("paper")},
-    {kit::IconTileStyle::Hairline, QLatin1String("hairline")},
-}};
-
-QString tileStyleKey(const QString& sceneId) {
-    return u"iconTileStyle:"_s + sceneId;
-}
-
-} // namespace
-
 void ScenePageModel::loadIconTileStyle() {
-    const auto stored = m_services.store.services().appDefaults.text(tileStyleKey(m_sceneId));
-    auto style = kit::IconTileStyle::MonoDark; // also for a value that names no style
-    for (const auto& [value, text] : kTileStyles) {
-        if (stored && *stored == text)
-            style = value;
-    }
-    if (style != m_iconTileStyle) {
-        m_iconTileStyle = style;
+    if (m_tileStyle.load(m_sceneId)) {
         refreshSectionInputs();
         Q_EMIT iconTileStyleChanged();
     }
 }
 
 void ScenePageModel::setIconTileStyle(kit::IconTileStyle style) {
-    for (const auto& [value, text] : kTileStyles) {
-        if (value == style)
-            m_services.store.services().appDefaults.setText(tileStyleKey(m_sceneId), text);
-    }
-    if (style != m_iconTileStyle) {
-        m_iconTileStyle = style;
+    if (m_tileStyle.set(m_sceneId, style)) {
         refreshSectionInputs();
         Q_EMIT iconTileStyleChanged();
     }

@@ -5,6 +5,7 @@
 #include "scene/page/ScenePageCells.h"
 #include "scene/page/ScenePageConfirmations.h"
 #include "scene/page/ScenePageDock.h"
+#include "scene/page/ScenePageDraft.h"
 #include "scene/page/ScenePageReloads.h"
 #include "scene/page/ScenePageRevisions.h"
 #include "scene/page/ScenePageSections.h"
@@ -12,6 +13,7 @@
 #include "scene/page/ScenePageSheets.h"
 #include "scene/page/SceneSectionsModel.h"
 #include "scene/page/SceneSideLists.h"
+#include "scene/page/SceneTileStyle.h"
 #include "scene/page/WidgetItemEdit.h"
 
 #include "api/wire/ArrangementRecords.h"
@@ -179,7 +181,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     }
     const std::vector<api::Provider>& featuredProviders() const { return m_sideLists->featuredProviders(); }
     kit::ToastState* toast() const { return m_toast.get(); }
-    kit::IconTileStyle iconTileStyle() const { return m_iconTileStyle; }
+    kit::IconTileStyle iconTileStyle() const { return m_tileStyle.style(); }
     // Stores the style under "iconTileStyle:<scene id>" in the application's settings.
     void setIconTileStyle(kit::IconTileStyle style);
     // Which sheet is open and what waits for a confirmation.
@@ -240,8 +242,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     Q_INVOKABLE void settingsArchived();
 
     // --- composer -------------------------------------------------------------------------------
-    QString composerText() const override { return m_composerText; }
-    void setComposerText(const QString& text) override;
+    QString composerText() const override { return m_draft->text(); }
+    void setComposerText(const QString& text) override { m_draft->setText(text); }
     Q_INVOKABLE void selectSuggestion(int index);
     Q_INVOKABLE void removeSuggestion(int index);
     void fillComposer(const api::SceneWelcomeSuggestion& suggestion);
@@ -347,12 +349,10 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     void resetSceneScopedState(const QString& sceneId);
     void onShortcutEvent();
     void consumePendingAssetBrowser();
-    void onUnsentJobReturned(const QString& sceneId);
     // --- what the page gives its sections ----------------------------------------------------------
     SceneSectionsModel::PageInputs sectionInputs() const;
     void refreshSectionInputs() { m_sections->refreshInputs(); }
     QCoro::Task<void> reloadScene(QString sceneId) override { return m_reloads->reload(std::move(sceneId)); }
-    void restoreComposerDraft();
     // The cells made otherwise than from the store's: the sections are built again from them.
     void setEnrichedAssets(store::SharedValue<std::vector<model::Asset>> cells);
     void setSelectMode(bool on) override;
@@ -405,8 +405,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     std::unique_ptr<ScenePageSections> m_sections;
     std::unique_ptr<ScenePageRevisions> m_revisions;
     bool m_isSelectMode = false;
-    QString m_composerText;
-    kit::IconTileStyle m_iconTileStyle = kit::IconTileStyle::MonoDark;
+    std::unique_ptr<ScenePageDraft> m_draft = std::make_unique<ScenePageDraft>(m_services, m_sceneId);
+    SceneTileStyle m_tileStyle;
 
     // Kept for the scene named by m_scopedSceneId only.
     QString m_scopedSceneId;
