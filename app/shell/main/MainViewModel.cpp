@@ -184,7 +184,8 @@ void MainViewModel::restoreSelection() {
                 navigation::NavigationCoordinator::DockedJobRequest{jobRoute->sceneId, jobRoute->jobId});
         }
     } else if (jobRoute) {
-        m_paths.pushSplitDetail(*jobRoute, std::nullopt);
+        // Over the restored scene's page: a change of layout carries it to that scene's stack.
+        m_paths.pushSplitDetail(*jobRoute, idOf(restored));
     }
     m_store->setCurrentOrganization(held(world));
     m_store->setCurrentScene(restored);
