@@ -36,6 +36,14 @@ class DevServerTest : public ::testing::Test {
         headers.append(std::make_pair(QByteArray("Authorization"), "Bearer " + token));
         return finishReply(nam.get(makeRequest(dev->server().url(path), headers)));
     }
+    // PATCH /api/jobs/<job> with `body`; its status.
+    int patchJob(const QString& job, const QByteArray& body) {
+        return finishReply(nam.sendCustomRequest(makeRequest(dev->server().url(u"/api/jobs/"_s + job),
+                                                             {{"Content-Type", "application/json"},
+                                                              {"Authorization", "Bearer " + token}}),
+                                                 "PATCH", body))
+            .status;
+    }
     TestReply postJson(const QString& path, const QByteArray& body) {
         return finishReply(
             nam.post(makeRequest(dev->server().url(path), {{"Content-Type", "application/json"}}), body));
@@ -310,13 +318,6 @@ TEST_F(DevServerTest, EditsAreAcceptedWithTheChangedRecord) {
 // A scene's job counters are those of the jobs it lists: each counter is the length of its
 // filter's job list, before and after the run changes the jobs.
 TEST_F(DevServerTest, JobCountsAreTheScenesListedJobs) {
-    auto patch = [&](const QString& job, const QByteArray& body) {
-        return finishReply(nam.sendCustomRequest(makeRequest(dev->server().url(u"/api/jobs/"_s + job),
-                                                             {{"Content-Type", "application/json"},
-                                                              {"Authorization", "Bearer " + token}}),
-                                                 "PATCH", body))
-            .status;
-    };
     const auto expectCountsMatchLists = [&](std::int64_t open, std::int64_t done, std::int64_t archived) {
         const json::value fetched = parse(get(u"/api/scenes/s-launch/fetch"_s).body);
         const json::object& counts = fetched.at("jobCounts").as_object();
@@ -337,8 +338,8 @@ TEST_F(DevServerTest, JobCountsAreTheScenesListedJobs) {
         SCOPED_TRACE("as seeded");
         expectCountsMatchLists(6, 3, 1);
     }
-    ASSERT_EQ(patch(u"j-launch-1"_s, R"({"is_archived":true})"), 200);
-    ASSERT_EQ(patch(u"j-launch-2"_s, R"({"is_done":true})"), 200);
+    ASSERT_EQ(patchJob(u"j-launch-1"_s, R"({"is_archived":true})"), 200);
+    ASSERT_EQ(patchJob(u"j-launch-2"_s, R"({"is_done":true})"), 200);
     {
         SCOPED_TRACE("one archived, one done");
         expectCountsMatchLists(4, 4, 2);
@@ -349,13 +350,6 @@ TEST_F(DevServerTest, JobCountsAreTheScenesListedJobs) {
 // · 3 done" from these), in the scene fetch and in the cell list, as seeded and after the run
 // changes the jobs.
 TEST_F(DevServerTest, TheJobsCellsSummaryCountsTheScenesJobs) {
-    auto patch = [&](const QString& job, const QByteArray& body) {
-        return finishReply(nam.sendCustomRequest(makeRequest(dev->server().url(u"/api/jobs/"_s + job),
-                                                             {{"Content-Type", "application/json"},
-                                                              {"Authorization", "Bearer " + token}}),
-                                                 "PATCH", body))
-            .status;
-    };
     const auto jobsCell = [](const json::array& assets) {
         for (const json::value& asset : assets) {
             if (asset.at("id") == "a-launch-jobs")
@@ -395,8 +389,8 @@ TEST_F(DevServerTest, TheJobsCellsSummaryCountsTheScenesJobs) {
         SCOPED_TRACE("as seeded");
         expectSummaryOfJobs(6, 1, 3);
     }
-    ASSERT_EQ(patch(u"j-launch-notes"_s, R"({"is_done":true})"), 200);
-    ASSERT_EQ(patch(u"j-launch-1"_s, R"({"is_archived":true})"), 200);
+    ASSERT_EQ(patchJob(u"j-launch-notes"_s, R"({"is_done":true})"), 200);
+    ASSERT_EQ(patchJob(u"j-launch-1"_s, R"({"is_archived":true})"), 200);
     {
         SCOPED_TRACE("the running job done, one archived");
         expectSummaryOfJobs(4, 0, 4);
