@@ -33,27 +33,26 @@ void logLine(model::LogLevel level, const QString& text) {
     model::log({level, QStringLiteral("[APIService] ") + text, QStringLiteral("API"), {}, {}});
 }
 
-// Lives as long as one perform() call; the watchdog reads it after its sleep.
-struct CallState {
-    bool finished = false;
-};
-
-QCoro::Task<void> watchdog(model::Clock& clock, std::shared_ptr<CallState> state, QString prefix) {
+// Warns when a call is still pending after a while; the call's end cuts its sleep short, so the
+// watchdog never outlives its call.
+QCoro::Task<void> watchdog(model::Clock& clock, model::CancellationToken finished, QString prefix) {
+    bool pending = false;
     try {
-        co_await clock.sleep(APIService::kPendingAfter);
+        pending = co_await clock.sleepUnlessCancelled(APIService::kPendingAfter, std::move(finished));
     } catch (...) {
         co_return; // the clock stopped: the application is ending
     }
-    if (!state->finished)
-        logLine(model::LogLevel::warn,
-                prefix + kArrow +
-                    QStringLiteral("still pending after %1s").arg(APIService::kPendingAfter.count()));
+    if (!pending)
+        co_return;
+    logLine(model::LogLevel::warn,
+            prefix + kArrow +
+                QStringLiteral("still pending after %1s").arg(APIService::kPendingAfter.count()));
 }
 
 // Marks the call finished on every way out of perform().
 struct FinishOnExit {
-    std::shared_ptr<CallState> state;
-    ~FinishOnExit() { state->finished = true; }
+    model::CancellationToken finished;
+    ~FinishOnExit() { finished.cancel(); }
 };
 
 QString withoutQuery(const QString& text, const QUrl& url) {
@@ -373,9 +372,8 @@ QCoro::Task<HTTPReply> APIService::perform(APIRequest request, Cancel cancel) {
     const QByteArray method = request.effectiveMethod();
     const QString prefix = QStringLiteral("[%1] %2").arg(QString::fromLatin1(method), requestLabel(request));
     const auto start = m_clock.monotonicNow();
-    auto state = std::make_shared<CallState>();
-    FinishOnExit finishOnExit{state};
-    model::launch(this, watchdog(m_clock, state, prefix), QStringLiteral("request watchdog"));
+    const FinishOnExit finishOnExit;
+    model::launch(this, watchdog(m_clock, finishOnExit.finished, prefix), QStringLiteral("request watchdog"));
 
     // The service may be destroyed while a call waits: from then on nothing of it is touched.
     const QPointer<APIService> self(this);

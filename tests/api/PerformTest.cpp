@@ -392,6 +392,7 @@ TEST_F(PerformTest, StillPendingLineAfterTenSecondsOnly) {
         return Response::json(200, {{"ok", true}});
     });
     auto quick = finish(service->perform(service->makeRequest(url(QStringLiteral("/api/quick")))));
+    EXPECT_EQ(model::runningLaunches(), 0u); // the quick call's watchdog ended with it
     auto held = start(service->perform(service->makeRequest(url(QStringLiteral("/api/held")))));
     ASSERT_TRUE(gate->waitForWaiters(1));
     clock.advance(9s);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tarvik::model {
@@ -26,26 +27,35 @@ Clock::Duration SystemClock::monotonicNow() const {
 
 namespace {
 
+enum class SleepEnd { elapsed, stopped, cancelled };
+
 // One sleep on the system clock: a timer that resumes the sleeper when it fires, or, when the
-// relay is destroyed first (its host goes with the application or the thread), resumes it with
-// `stopped` set. Either way the sleeper resumes exactly once.
+// relay is destroyed first (its host goes with the application or the thread), resumes it as
+// stopped, or, when its token is cancelled first, as cancelled. Whichever comes first, the sleeper
+// resumes exactly once.
 class SleepRelay final : public QObject {
   public:
-    SleepRelay(QObject* host, Clock::Duration duration, std::coroutine_handle<> handle, bool* stopped)
+    SleepRelay(QObject* host, Clock::Duration duration, std::coroutine_handle<> handle, SleepEnd* end,
+               const std::optional<CancellationToken>& cancel)
         : QObject(host)
         , m_handle(handle)
-        , m_stopped(stopped) {
+        , m_end(end) {
         // Waits are given in milliseconds and meant to the millisecond (a debounce of 350 ms): the
         // coarse default may fire 5 % early.
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fire(); });
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fire(SleepEnd::elapsed); });
         m_timer.start(std::max(duration, Clock::Duration::zero()));
+        if (cancel)
+            m_cancelled = cancel->subscribe([this] {
+                m_timer.stop();
+                fire(SleepEnd::cancelled);
+            });
     }
 
     ~SleepRelay() override {
         if (auto handle = std::exchange(m_handle, {})) {
-            *m_stopped = true;
+            *m_end = SleepEnd::stopped;
             handle.resume();
         }
     }
@@ -54,16 +64,19 @@ class SleepRelay final : public QObject {
     SleepRelay& operator=(const SleepRelay&) = delete;
 
   private:
-    void fire() {
+    void fire(SleepEnd end) {
         auto handle = std::exchange(m_handle, {});
         deleteLater();
-        if (handle)
-            handle.resume();
+        if (!handle)
+            return;
+        *m_end = end;
+        handle.resume();
     }
 
     QTimer m_timer{this};
     std::coroutine_handle<> m_handle;
-    bool* m_stopped;
+    SleepEnd* m_end;
+    CancellationToken::Subscription m_cancelled;
 };
 
 // The parent of this thread's sleeps: a child of the application object on its thread (so the
@@ -87,23 +100,32 @@ QObject* sleepHost() {
 
 struct SystemSleep {
     Clock::Duration duration;
-    bool stopped = false;
+    std::optional<CancellationToken> cancel;
+    SleepEnd end = SleepEnd::elapsed;
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept { return cancel && cancel->isCancelled(); }
     void await_suspend(std::coroutine_handle<> handle) {
-        new SleepRelay(sleepHost(), duration, handle, &stopped);
+        new SleepRelay(sleepHost(), duration, handle, &end, cancel);
     }
-    void await_resume() const {
-        if (stopped)
+    // True when the whole duration passed.
+    bool await_resume() const {
+        if (end == SleepEnd::stopped)
             throw ClockStopped();
+        return end == SleepEnd::elapsed && !(cancel && cancel->isCancelled());
     }
 };
 
 } // namespace
 
 QCoro::Task<void> SystemClock::sleep(Duration duration) {
-    SystemSleep sleep{duration};
+    SystemSleep sleep{duration, std::nullopt};
     co_await sleep;
+}
+
+QCoro::Task<bool> SystemClock::sleepUnlessCancelled(Duration duration, CancellationToken cancel) {
+    SystemSleep sleep{duration, std::move(cancel)};
+    const bool elapsed = co_await sleep;
+    co_return elapsed;
 }
 
 ManualClock::~ManualClock() {
@@ -121,6 +143,32 @@ ManualClock::~ManualClock() {
 QCoro::Task<void> ManualClock::sleep(Duration duration) {
     Awaiter awaiter{this, m_monotonic + duration};
     co_await awaiter;
+}
+
+QCoro::Task<bool> ManualClock::sleepUnlessCancelled(Duration duration, CancellationToken cancel) {
+    CancellationToken::Subscription subscription; // ends before the frame does
+    bool cut = false;
+    CancellableAwaiter awaiter{this, m_monotonic + duration, &cancel, &subscription, &cut};
+    const bool elapsed = co_await awaiter;
+    co_return elapsed;
+}
+
+void ManualClock::CancellableAwaiter::await_suspend(std::coroutine_handle<> h) const {
+    const auto at = clock->m_sleepers.emplace(deadline, h);
+    // Not cancelled yet (await_ready saw to that), so the callback does not run here.
+    *subscription = cancel->subscribe([sleepers = &clock->m_sleepers, at, h, cut = cut] {
+        *cut = true;
+        sleepers->erase(at);
+        h.resume();
+    });
+}
+
+bool ManualClock::CancellableAwaiter::await_resume() const {
+    if (*cut || cancel->isCancelled())
+        return false;
+    if (clock->m_stopped)
+        throw ClockStopped();
+    return true;
 }
 
 void ManualClock::advance(Duration by) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/coding/TKDate.h"
+#include "model/core/Cancellation.h"
 
 #include <QCoro/QCoroTask>
 
@@ -30,6 +31,10 @@ class Clock {
     virtual TKDate now() const = 0;
     virtual Duration monotonicNow() const = 0;
     virtual QCoro::Task<void> sleep(Duration duration) = 0;
+    // A sleep that `cancel` cuts short: cancelled (on this clock's thread), it resumes the sleeper at
+    // once. True when the whole duration passed, false when it was cut short (or the token was
+    // cancelled before). A stopped clock ends it with ClockStopped, as it ends sleep().
+    virtual QCoro::Task<bool> sleepUnlessCancelled(Duration duration, CancellationToken cancel) = 0;
 
     // The process-wide system clock.
     static Clock& system();
@@ -40,6 +45,7 @@ class SystemClock final : public Clock {
     TKDate now() const override;
     Duration monotonicNow() const override;
     QCoro::Task<void> sleep(Duration duration) override;
+    QCoro::Task<bool> sleepUnlessCancelled(Duration duration, CancellationToken cancel) override;
 };
 
 // A clock that moves only when told. Sleepers resume, in deadline order, inside advance(); those
@@ -55,6 +61,7 @@ class ManualClock final : public Clock {
     TKDate now() const override { return m_now; }
     Duration monotonicNow() const override { return m_monotonic; }
     QCoro::Task<void> sleep(Duration duration) override;
+    QCoro::Task<bool> sleepUnlessCancelled(Duration duration, CancellationToken cancel) override;
 
     void advance(Duration by);
     void setNow(TKDate now) { m_now = now; }
@@ -71,9 +78,24 @@ class ManualClock final : public Clock {
                 throw ClockStopped();
         }
     };
+    using Sleepers = std::multimap<Duration, std::coroutine_handle<>>;
+    // A sleep its token may cut short: it leaves the sleepers and resumes at once. Plain values
+    // only, as it may be copied: the subscription and the mark live in the sleeping frame.
+    struct CancellableAwaiter {
+        ManualClock* clock;
+        Duration deadline;
+        const CancellationToken* cancel;
+        CancellationToken::Subscription* subscription;
+        bool* cut;
+        bool await_ready() const noexcept {
+            return clock->m_stopped || deadline <= clock->m_monotonic || cancel->isCancelled();
+        }
+        void await_suspend(std::coroutine_handle<> h) const;
+        bool await_resume() const;
+    };
     TKDate m_now;
     Duration m_monotonic{0};
-    std::multimap<Duration, std::coroutine_handle<>> m_sleepers;
+    Sleepers m_sleepers;
     bool m_stopped = false;
 };
 

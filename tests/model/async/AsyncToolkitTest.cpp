@@ -20,6 +20,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -194,6 +195,49 @@ TEST_F(AsyncToolkitTest, ASystemSleepRunsOnAPreciseTimer) {
     while (outcome.load() == 0 && !patience.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(outcome.load(), 1);
+}
+
+// A sleep its token cuts short ends at once with false, on either clock, and leaves nothing
+// sleeping; one that runs its course ends with true; a token cancelled before cuts it at once.
+TEST_F(AsyncToolkitTest, ACancelledSleepEndsAtOnceAndLeavesNothingSleeping) {
+    const auto nap = [](Clock& c, std::chrono::milliseconds d, CancellationToken t,
+                        std::optional<bool>* out) -> QCoro::Task<void> {
+        *out = co_await c.sleepUnlessCancelled(d, t);
+    };
+    QObject owner;
+    ManualClock manual;
+    for (Clock* clock : std::initializer_list<Clock*>{&manual, &Clock::system()}) {
+        SCOPED_TRACE(clock == &manual ? "manual clock" : "system clock");
+        std::optional<bool> cut;
+        CancellationToken token;
+        launch(&owner, nap(*clock, 1h, token, &cut));
+        EXPECT_FALSE(cut);
+        token.cancel();
+        EXPECT_EQ(cut, false);
+        EXPECT_EQ(runningLaunches(), 0u);
+        EXPECT_EQ(manual.sleeperCount(), 0u);
+
+        std::optional<bool> early;
+        launch(&owner, nap(*clock, 1h, token, &early));
+        EXPECT_EQ(early, false);
+        EXPECT_EQ(runningLaunches(), 0u);
+    }
+    std::optional<bool> whole;
+    CancellationToken untouched;
+    launch(&owner, nap(manual, 1s, untouched, &whole));
+    manual.advance(1s);
+    EXPECT_EQ(whole, true);
+    untouched.cancel(); // after its end: nothing to cut
+    EXPECT_EQ(whole, true);
+
+    std::optional<bool> stopped;
+    {
+        ManualClock ending;
+        launch(&owner, nap(ending, 1h, CancellationToken{}, &stopped));
+    }
+    EXPECT_FALSE(stopped); // ended by ClockStopped, dropped without a line
+    EXPECT_EQ(runningLaunches(), 0u);
+    EXPECT_TRUE(log->entries().empty());
 }
 
 struct Counter {

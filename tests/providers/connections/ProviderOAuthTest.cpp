@@ -1,6 +1,7 @@
 // The OAuth sheet against the fake server: the permission load, the address it opens, the wait.
 #include "support/ProviderSheetStage.h"
 
+#include "model/async/Launch.h"
 #include "providers/connections/ProviderOAuthModel.h"
 
 #include <QSignalSpy>
@@ -187,6 +188,19 @@ TEST_F(OAuthTest, AHandOffThatComesBackAfterTheSheetWasShownAgainIsDropped) {
     EXPECT_EQ(QUrlQuery(stage.opened[0]).queryItemValue(q("handoff")), q("second"));
     EXPECT_TRUE(model.isAuthenticating());
     EXPECT_TRUE(model.error().isEmpty());
+}
+
+// A showing whose load has come back, and which is then closed, leaves nothing running behind it:
+// not the load, and not the watchdog of its request, though the sheet's clock never moves.
+TEST_F(OAuthTest, NothingIsLeftRunningOnceTheLoadIsDoneAndTheSheetClosed) {
+    const auto running = model::runningLaunches();
+    model.begin(inputs());
+    ASSERT_TRUE(waitUntil([&] { return !model.accountsLine().isEmpty(); }));
+    EXPECT_FALSE(model.isLoadingPermissions());
+    model.dismiss();
+    EXPECT_TRUE(waitUntil([&] { return model::runningLaunches() == running; }))
+        << model::runningLaunches() << " still running";
+    EXPECT_EQ(stage.clock.sleeperCount(), 0u);
 }
 
 TEST_F(OAuthTest, AFailedPermissionLoadKeepsTheDefaults) {
