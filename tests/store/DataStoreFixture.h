@@ -9,6 +9,7 @@
 #include "store/cache/CacheService.h"
 
 #include "api/APIService.h"
+#include "model/async/Launch.h"
 #include "model/core/Settings.h"
 #include "services/ServerConfig.h"
 #include "services/auth/AuthKeys.h"
@@ -162,6 +163,14 @@ class DataStoreTest : public ::testing::Test, protected tarvik::testing::Account
         DataStore& s = start();
         s.mergeScenes(std::move(scenes), accountOf("u1"), q("w1"), true);
         return s;
+    }
+
+    // The count of launched tasks once what the set-up started has ended; a step that leaves
+    // nothing behind brings the count back to it.
+    static std::size_t settledLaunches() {
+        EXPECT_TRUE(tarvik::testing::waitUntil([] { return model::runningLaunches() == 0; }))
+            << model::runningLaunches() << " tasks of the set-up still run";
+        return model::runningLaunches();
     }
 
     // A folder of its own for writing cache files before the store starts.

@@ -165,7 +165,7 @@ TEST_F(CreateSceneTest, AShortNameCancelsThePendingSuggestionAndAsksNone) {
         {"one letter", "A"}, {"one letter in spaces", "  A \t"}, {"one letter with an accent", "e\u0301"}};
     for (const auto& c : cases) {
         form->begin(q("w1"));
-        const auto running = model::runningLaunches();
+        const auto running = settledLaunches();
         form->setName(q("Ab"));
         form->setName(q(c.name));
         pauseTyping();
@@ -182,7 +182,7 @@ TEST_F(CreateSceneTest, TheIconPickerEndsSuggestionsAndDropsOneOnItsWay) {
         gate->wait();
         return Response::json(json::object{{"icon", "star"}, {"tint", "#FF0000"}});
     });
-    const auto running = model::runningLaunches();
+    const auto running = settledLaunches();
     form->setName(q("Acme"));
     pauseTyping();
     ASSERT_TRUE(gate->waitForWaiters());
@@ -204,7 +204,7 @@ TEST_F(CreateSceneTest, TheIconPickerEndsSuggestionsAndDropsOneOnItsWay) {
 
 TEST_F(CreateSceneTest, AFailingSuggestionLeavesTheIconAndNoTint) {
     server.respond("POST", q("/api/suggest-icon"), Response::error(500, q("down")));
-    const auto running = model::runningLaunches();
+    const auto running = settledLaunches();
     form->setName(q("Acme"));
     pauseTyping();
     ASSERT_TRUE(waitUntil([&] { return suggestions() == 1 && model::runningLaunches() == running; }));

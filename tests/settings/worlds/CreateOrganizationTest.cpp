@@ -128,7 +128,7 @@ TEST_F(CreateOrganizationTest, AnAnswerWithoutATintReturnsTheTileToTheAccent) {
 }
 
 TEST_F(CreateOrganizationTest, ShortNamesAskNothingAndCancelThePendingOne) {
-    const auto running = model::runningLaunches();
+    const auto running = settledLaunches();
     form->setName(q("Acme"));
     form->setName(q(" A "));
     pauseTyping();
@@ -143,7 +143,7 @@ TEST_F(CreateOrganizationTest, TheIconPickerEndsSuggestionsAndDropsOneOnItsWay) 
         gate->wait();
         return Response::json(json::object{{"icon", "star"}, {"tint", "#FF0000"}});
     });
-    const auto running = model::runningLaunches();
+    const auto running = settledLaunches();
     form->setName(q("Acme"));
     pauseTyping();
     ASSERT_TRUE(gate->waitForWaiters());

@@ -89,7 +89,7 @@ TEST_F(OtherWorldPickerTest, AWorldsScenesLoadOnlyWhenTheStoreListsNone) {
 
 TEST_F(OtherWorldPickerTest, AWorldWithoutScenesEndsWithNoneAfterItsLoad) {
     server.respond("GET", q("/api/orgs/:id/full"), Response::error(500, q("down")));
-    const auto running = model::runningLaunches();
+    const auto running = settledLaunches();
     WorldScenesModel scenes(store.get(), nullptr);
     scenes.setWorldId(q("w4"));
     scenes.appear();
