@@ -20,6 +20,10 @@ std::chrono::seconds DeviceAuthModel::intervalFrom(qint64 seconds) {
     return std::chrono::seconds(std::clamp<qint64>(seconds, 1, 3600));
 }
 
+DeviceAuthModel::~DeviceAuthModel() {
+    stopPolling();
+}
+
 void DeviceAuthModel::begin(Inputs inputs) {
     stopPolling();
     m_inputs = std::move(inputs);
@@ -102,17 +106,20 @@ QCoro::Task<void> DeviceAuthModel::startAuthorization(std::uint64_t showing) {
 }
 
 void DeviceAuthModel::startPolling() {
-    const std::uint64_t loop = ++m_loop; // an earlier loop ends at its next check
+    m_pollStop.cancel(); // an earlier loop ends at once
+    m_pollStop = model::CancellationToken();
+    const std::uint64_t loop = ++m_loop;
     m_polling = true;
-    model::launch(this, pollUntilDone(loop), QStringLiteral("device authorisation poll"));
+    model::launch(this, pollUntilDone(loop, m_pollStop), QStringLiteral("device authorisation poll"));
 }
 
 void DeviceAuthModel::stopPolling() {
     ++m_loop;
     m_polling = false;
+    m_pollStop.cancel(); // a loop waiting for its next poll ends now
 }
 
-QCoro::Task<void> DeviceAuthModel::pollUntilDone(std::uint64_t loop) {
+QCoro::Task<void> DeviceAuthModel::pollUntilDone(std::uint64_t loop, model::CancellationToken stop) {
     const auto& s = services();
     if (!s || !s->api)
         co_return;
@@ -120,8 +127,8 @@ QCoro::Task<void> DeviceAuthModel::pollUntilDone(std::uint64_t loop) {
     api::APIService& client = *s->api;
     QPointer<DeviceAuthModel> self(this);
     while (self && loop == m_loop) {
-        co_await clock.sleep(m_pollInterval);
-        if (!self || loop != m_loop)
+        const bool waited = co_await clock.sleepUnlessCancelled(m_pollInterval, stop);
+        if (!waited || !self || loop != m_loop)
             co_return;
         std::optional<api::DeviceAuthPollResponse> answer;
         try {

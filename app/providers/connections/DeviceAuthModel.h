@@ -2,6 +2,8 @@
 
 #include "ProviderHeaderModel.h"
 
+#include "model/core/Cancellation.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QVariant>
@@ -41,6 +43,10 @@ class DeviceAuthModel : public ProviderHeaderModel {
     };
 
     using ProviderHeaderModel::ProviderHeaderModel;
+    // A poll loop still waiting ends here, not at its next interval.
+    ~DeviceAuthModel() override;
+    DeviceAuthModel(const DeviceAuthModel&) = delete;
+    DeviceAuthModel& operator=(const DeviceAuthModel&) = delete;
 
     // A fresh showing: the start request goes out at once.
     void begin(Inputs inputs);
@@ -83,7 +89,7 @@ class DeviceAuthModel : public ProviderHeaderModel {
 
   private:
     QCoro::Task<void> startAuthorization(std::uint64_t showing);
-    QCoro::Task<void> pollUntilDone(std::uint64_t loop);
+    QCoro::Task<void> pollUntilDone(std::uint64_t loop, model::CancellationToken stop);
     QCoro::Task<void> submit(std::uint64_t showing, QString code);
     void startPolling();
     void stopPolling();
@@ -101,8 +107,9 @@ class DeviceAuthModel : public ProviderHeaderModel {
     std::optional<QString> m_error;
     bool m_open = false;
     bool m_polling = false;
-    std::uint64_t m_showing = 0; // a new start or a close drops what an older one brings
-    std::uint64_t m_loop = 0;    // the poll loop that runs
+    std::uint64_t m_showing = 0;         // a new start or a close drops what an older one brings
+    std::uint64_t m_loop = 0;            // the poll loop that runs
+    model::CancellationToken m_pollStop; // cuts the running loop's wait short
     int m_pollsTaken = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "providers/connections/DeviceAuthModel.h"
 #include "providers/connections/ProviderRecord.h"
 
+#include "model/async/Launch.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -144,6 +146,7 @@ TEST_F(DeviceAuthTest, FailedOrExpiredEndsWithTheServersTextOrOurs) {
 }
 
 TEST_F(DeviceAuthTest, CancelStopsPolling) {
+    const auto running = model::runningLaunches();
     answerPolls(100, json::object{});
     start(code(5));
     ASSERT_TRUE(waitUntil([&] { return model.phase() == Phase::showCode; }));
@@ -153,10 +156,28 @@ TEST_F(DeviceAuthTest, CancelStopsPolling) {
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(finished[0][0].toBool());
     EXPECT_FALSE(model.isPolling());
-    stage.clock.advance(60s); // the loop wakes and ends without asking again
+    // The loop ends with the sheet, not at its next interval.
+    EXPECT_EQ(stage.clock.sleeperCount(), 0u);
+    EXPECT_EQ(model::runningLaunches(), running);
+    stage.clock.advance(60s); // nothing wakes to ask again
     QCoreApplication::processEvents();
     EXPECT_EQ(model.pollsTaken(), 1);
     EXPECT_EQ(stage.server.requestsTo("GET", q("/api/providers/:id/auth/device/poll/:auth")).size(), 1);
+}
+
+TEST_F(DeviceAuthTest, ASheetThatGoesWhilePollingLeavesNothingWaiting) {
+    const auto running = model::runningLaunches();
+    answerPolls(100, json::object{});
+    stage.server.respond("POST", q("/api/providers/:id/auth/device/start"), Response::json(code(5)));
+    auto sheet = std::make_unique<DeviceAuthModel>(stage.services(), nullptr);
+    sheet->begin(DeviceAuthModel::Inputs{{q("notion"), q("Notion"), q("doc"), q("000000"), {}}, q("w1")});
+    ASSERT_TRUE(waitUntil([&] { return sheet->isPolling() && stage.clock.sleeperCount() == 1; }));
+    sheet.reset();
+    EXPECT_EQ(stage.clock.sleeperCount(), 0u);
+    EXPECT_EQ(model::runningLaunches(), running);
+    stage.clock.advance(60s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stage.server.requestsTo("GET", q("/api/providers/:id/auth/device/poll/:auth")).isEmpty());
 }
 
 TEST_F(DeviceAuthTest, PasteModeSubmitsTheTrimmedCode) {
