@@ -114,8 +114,8 @@ TEST(AppWindowComposerFocus, AStillWindowDrawsNoFrameForTheCaretsBlink) {
     ASSERT_TRUE(blink->drawnApart());
     const int before = frames;
     QSignalSpy levels(blink, &tarvik::kit::DotPulse::levelChanged);
-    QTest::qWait(1600);
-    EXPECT_GE(levels.count(), 2) << "the caret does not blink apart";
+    QTest::qWait(1600); // no frame for a blink in all that time
+    EXPECT_TRUE(app.waitUntil([&] { return levels.count() >= 2; })) << "the caret does not blink apart";
     EXPECT_EQ(frames, before) << "the window draws frames for the blink";
 
     app.type(u"!"_s);

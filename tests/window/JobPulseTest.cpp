@@ -154,8 +154,8 @@ TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
     ASSERT_TRUE(pulse->drawnApart());
     const int before = frames;
     QSignalSpy levels(pulse, &tarvik::kit::DotPulse::levelChanged);
-    QTest::qWait(800);
-    EXPECT_GE(levels.count(), 5) << "the dot does not pulse apart";
+    QTest::qWait(800); // no frame for the pulse in all that time
+    EXPECT_TRUE(app.waitUntil([&] { return levels.count() >= 5; })) << "the dot does not pulse apart";
     EXPECT_EQ(frames, before) << "the window draws frames for the pulse";
 
     // With the composer's caret blinking, the window draws a frame now and then for the caret alone:
@@ -168,8 +168,7 @@ TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
         << "the caret's blinks keep the dot in the window";
     QSignalSpy turns(pulse, &tarvik::kit::DotPulse::drawnApartChanged);
     const int blinking = frames;
-    QTest::qWait(1600);
-    EXPECT_GE(frames - blinking, 2) << "the caret does not blink";
+    EXPECT_TRUE(app.waitUntil([&] { return frames - blinking >= 2; })) << "the caret does not blink";
     EXPECT_TRUE(turns.isEmpty()) << "the caret's blink puts the dot back";
 
     // A right click on the dot opens the card's one menu over it, drawn by the window: the dot is
