@@ -11,15 +11,11 @@
 #include "api/APIError.h"
 #include "kit/keys/ShortcutRow.h"
 #include "kit/sheet/CloseThenRun.h"
-#include "loomwork/SceneSync.h"
-#include "model/assets/AssetTypeRegistry.h"
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
-#include "model/core/HeapPolicy.h"
 #include "navigation/NavigationCoordinator.h"
 #include "services/live/SceneStreamService.h"
 #include "store/DataStore.h"
-#include "store/cache/CacheService.h"
 #include "store/drafts/ComposerDraftSaver.h"
 #include "store/notes/NoteSaveNotices.h"
 #include "widgets/renderer/WidgetAsset.h"
@@ -36,6 +32,7 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
     : QObject(parent)
     , m_services(std::move(services))
     , m_host(std::move(host))
+    , m_stream(m_services.makeStream ? m_services.makeStream() : nullptr)
     , m_toast(std::make_unique<kit::ToastState>(m_services.clock))
     , m_sections(std::make_unique<ScenePageSections>(
           m_services, m_cells, m_sceneId,
@@ -48,19 +45,34 @@ ScenePageModel::ScenePageModel(ScenePageServices services, ScenePageHost host, Q
               [this] { return m_dock->trailingInset(); },
               [this] { return !unscheduledJobs().empty(); },
           }))
-    , m_revisions(std::make_unique<ScenePageRevisions>(m_services, m_cells, *m_sections, m_sceneId,
-                                                       [this] { return m_taskRunning && m_cells.loading(); }))
+    , m_revisions(
+          std::make_unique<ScenePageRevisions>(m_services, m_cells, *m_sections, m_sceneId,
+                                               [this] { return m_load->running() && m_cells.loading(); }))
     , m_tileStyle(m_services.store.services().appDefaults)
     , m_actions(std::make_unique<ScenePageActions>(m_services, *m_toast,
                                                    static_cast<ScenePageActions::Page&>(*this)))
-    , m_sideLists(std::make_unique<SceneSideLists>(
-          m_services.api, SceneSideLists::PageScope{m_generation, m_sceneId, m_scopedSceneId})) {
-    connect(m_sideLists.get(), &SceneSideLists::changed, this, &ScenePageModel::sideListsChanged);
+    , m_load(std::make_unique<ScenePageLoad>(m_services, m_cells, *m_sections, *m_reloads, m_stream.get(),
+                                             m_sceneId,
+                                             ScenePageLoad::Host{
+                                                 [this](const QString& left) { leaveScene(left); },
+                                                 [this] {
+                                                     setSelectMode(false);
+                                                     m_dock->consumePendingDockRequest();
+                                                     if (!m_services.navigation.pendingSummaryText())
+                                                         m_draft->restore();
+                                                 },
+                                                 [this](store::SharedValue<std::vector<model::Asset>> cells) {
+                                                     setEnrichedAssets(std::move(cells));
+                                                 },
+                                                 [this] { setSelectedAssetIds({}); },
+                                                 [this] { m_dock->persistRoute(); },
+                                                 [this] { return scene(); },
+                                             })) {
+    connect(&m_load->sideLists(), &SceneSideLists::changed, this, &ScenePageModel::sideListsChanged);
+    connect(m_load.get(), &ScenePageLoad::contentChanged, this, &ScenePageModel::contentChanged);
     connect(m_confirmations.get(), &ScenePageConfirmations::changed, this, &ScenePageModel::alertsChanged);
     connect(m_sheets.get(), &ScenePageSheets::changed, this, &ScenePageModel::sheetsChanged);
     connect(m_sheets.get(), &ScenePageSheets::itemFormChanged, this, &ScenePageModel::itemEditChanged);
-    if (m_services.makeStream)
-        m_stream = m_services.makeStream();
 
     auto& store = m_services.store;
     auto& navigation = m_services.navigation;
@@ -160,10 +172,6 @@ std::vector<model::Job> ScenePageModel::sceneJobs(const QString& sceneId) const 
     return m_services.store.jobs(sceneId);
 }
 
-std::vector<model::Asset> ScenePageModel::storeCells(const QString& sceneId) {
-    return m_cells.withoutDeleted(m_services.store.assets(sceneId));
-}
-
 SceneSectionsModel::PageInputs ScenePageModel::sectionInputs() const {
     SceneSectionsModel::PageInputs in;
     in.sceneId = m_sceneId;
@@ -238,138 +246,36 @@ void ScenePageModel::setSceneId(const QString& sceneId) {
     m_sections->clear();
     Q_EMIT sceneIdChanged();
     Q_EMIT sceneChanged();
-    if (!m_shown) {
-        ++m_generation; // a task of the previous scene stays out of this one
+    if (!m_load->shown()) {
+        m_load->dropRun();
         return;
     }
     m_dock->sceneChanged();
-    startSceneTask();
+    m_load->start();
 }
 
 void ScenePageModel::appear() {
-    const bool wasShown = m_shown;
-    m_shown = true;
+    const bool appeared = m_load->show();
     consumePendingAssetBrowser();
     m_reloads->appeared();
-    if (!wasShown)
-        startSceneTask();
+    if (appeared)
+        m_load->start();
 }
 
 void ScenePageModel::disappear() {
-    if (!m_shown)
+    if (!m_load->hide())
         return;
-    m_shown = false;
     m_reloads->disappeared();
-    ++m_generation; // the page task's remaining steps are dropped
     m_services.draftSaver.flush();
 }
 
-void ScenePageModel::startSceneTask() {
-    const quint64 generation = ++m_generation;
-    model::launch(this, runSceneTask(generation, m_sceneId), u"scene page task"_s);
-}
-
-void ScenePageModel::resetSceneScopedState(const QString& sceneId) {
-    if (m_scopedSceneId == sceneId)
-        return;
+void ScenePageModel::leaveScene(const QString& left) {
     // View configurations waiting for their save belong to the scene they were made in: they are
     // saved there now rather than dropped.
-    m_actions->leaveScene(m_scopedSceneId);
-    m_cells.deletedIds().clear();
-    m_scopedSceneId = sceneId;
+    m_actions->leaveScene(left);
     loadIconTileStyle();
     setAnchors({});
     m_revisions->clearScene();
-    m_sideLists->clear();
-}
-
-QCoro::Task<void> ScenePageModel::runSceneTask(quint64 generation, QString sceneId) {
-    QPointer<ScenePageModel> self(this);
-    m_taskRunning = true;
-    resetSceneScopedState(sceneId);
-    setSelectMode(false);
-    m_dock->consumePendingDockRequest();
-    if (!m_services.navigation.pendingSummaryText())
-        m_draft->restore();
-    if (m_stream)
-        m_stream->stop();
-
-    // One rebuild paints the scene with the loading state: at once from the store's cells, else once
-    // the page's disk copy has been read on a worker, from its cells (or none). Meanwhile nothing of
-    // another scene stays on the page, and the loading state hides the empty scene's look.
-    const store::SceneState* held = m_services.store.state(sceneId);
-    const store::CellMap heldCells = held ? held->assets : store::CellMap{};
-    auto cells = storeCells(sceneId);
-    bool painted = !cells.empty();
-    m_cells.setLoading(true);
-    setSelectedAssetIds({});
-    if (painted) {
-        setEnrichedAssets(std::move(cells));
-        // The page shows the store's cells as they are: the next revision looks only at those that
-        // change.
-        if (!m_cells.hasDeleted())
-            m_cells.setMergedFrom(heldCells);
-    } else {
-        m_cells.clear();
-        Q_EMIT contentChanged();
-        auto read = m_services.cache.loadEnrichedAssets(sceneId);
-        auto cached = co_await std::move(read);
-        if (!self || endsStaleTask(generation, sceneId))
-            co_return;
-        if (!m_cells.cells().empty()) {
-            // Cells came meanwhile (the store got the scene from another load, or an action added
-            // one), and their rebuild is under way: they are newer than the disk copy, which is
-            // dropped.
-            painted = true;
-        } else if (cached) {
-            painted = true;
-            setEnrichedAssets(std::move(*cached));
-            m_cells.setOnDisk();
-        } else {
-            m_sections->rebuild();
-        }
-    }
-    if (m_stream)
-        m_reloads->follow(*m_stream);
-    const auto head = painted ? m_services.cache.cachedHead(sceneId) : std::nullopt;
-    if (m_stream)
-        m_stream->connect(sceneId, head);
-
-    // A scene with nothing on screen is always loaded whole.
-    if (!painted)
-        m_services.store.sceneSync().forget(sceneId);
-    co_await reloadScene(sceneId);
-    if (!self || endsStaleTask(generation, sceneId))
-        co_return;
-
-    m_dock->persistRoute();
-    // The answer's cells (held back from the sections while the page loaded) and the end of the
-    // loading state in one rebuild.
-    m_cells.setLoading(false);
-    if (m_cells.cells().empty())
-        setEnrichedAssets(storeCells(sceneId));
-    else
-        m_sections->rebuild();
-    m_taskRunning = false;
-    // What the page showed while it loaded (the disk copy's cells, the scene it showed before) is
-    // gone now.
-    model::returnFreePages();
-
-    model::launch(this, m_sideLists->loadWelcomeSuggestions(generation, sceneId), u"welcome suggestions"_s);
-    const auto shown = scene();
-    const QString worldId = shown.parentId ? shown.worldId() : shown.id;
-    model::launch(this, m_sideLists->loadFeaturedProviders(generation, sceneId, worldId),
-                  u"featured providers"_s);
-    if (m_services.assetTypes)
-        model::launch(this, m_services.assetTypes->load(), u"asset types"_s);
-}
-
-bool ScenePageModel::endsStaleTask(quint64 generation, const QString& sceneId) {
-    if (isCurrent(generation, sceneId))
-        return false;
-    if (generation == m_generation)
-        m_taskRunning = false;
-    return true;
 }
 
 void ScenePageModel::refresh() {
@@ -428,13 +334,13 @@ void ScenePageModel::fillComposer(const api::SceneWelcomeSuggestion& suggestion)
 }
 
 void ScenePageModel::selectSuggestion(int index) {
-    const auto& suggestions = m_sideLists->welcomeSuggestions();
+    const auto& suggestions = m_load->sideLists().welcomeSuggestions();
     if (index >= 0 && std::size_t(index) < suggestions.size())
         fillComposer(suggestions[std::size_t(index)]);
 }
 
 void ScenePageModel::removeSuggestion(int index) {
-    const auto& suggestions = m_sideLists->welcomeSuggestions();
+    const auto& suggestions = m_load->sideLists().welcomeSuggestions();
     if (index >= 0 && std::size_t(index) < suggestions.size())
         removeWelcomeSuggestion(suggestions[std::size_t(index)]);
 }

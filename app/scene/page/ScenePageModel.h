@@ -6,13 +6,13 @@
 #include "scene/page/ScenePageConfirmations.h"
 #include "scene/page/ScenePageDock.h"
 #include "scene/page/ScenePageDraft.h"
+#include "scene/page/ScenePageLoad.h"
 #include "scene/page/ScenePageReloads.h"
 #include "scene/page/ScenePageRevisions.h"
 #include "scene/page/ScenePageSections.h"
 #include "scene/page/ScenePageServices.h"
 #include "scene/page/ScenePageSheets.h"
 #include "scene/page/SceneSectionsModel.h"
-#include "scene/page/SceneSideLists.h"
 #include "scene/page/SceneTileStyle.h"
 #include "scene/page/WidgetItemEdit.h"
 
@@ -61,8 +61,8 @@ namespace tarvik::scene {
 // interface), the two confirmations and the presented sheet, each an object it owns. The page keeps
 // one model for every scene it shows: state carries over from scene to scene, and what belongs to
 // one scene (anchors, known jobs, featured providers, pending view configurations) is dropped when
-// another scene opens. A task started for one scene never applies its result to another. Main
-// thread.
+// another scene opens; the page task (ScenePageLoad) never applies a run's result to another scene.
+// Main thread.
 class ScenePageModel : public QObject, public jobs::composer::ComposerHost, private ScenePageActions::Page {
     Q_OBJECT
     QML_ELEMENT
@@ -173,13 +173,15 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     void startNewJob(const model::WebViewMessage& firstMessage) override;
     const QUuid& widgetWebRefreshToken() const { return m_reloads->webRefreshToken(); }
     const std::vector<api::SceneWelcomeSuggestion>& welcomeSuggestions() const {
-        return m_sideLists->welcomeSuggestions();
+        return m_load->sideLists().welcomeSuggestions();
     }
-    bool isLoadingWelcomeSuggestions() const { return m_sideLists->isLoadingWelcomeSuggestions(); }
+    bool isLoadingWelcomeSuggestions() const { return m_load->sideLists().isLoadingWelcomeSuggestions(); }
     const QSet<QString>& removingSuggestionPrompts() const {
-        return m_sideLists->removingSuggestionPrompts();
+        return m_load->sideLists().removingSuggestionPrompts();
     }
-    const std::vector<api::Provider>& featuredProviders() const { return m_sideLists->featuredProviders(); }
+    const std::vector<api::Provider>& featuredProviders() const {
+        return m_load->sideLists().featuredProviders();
+    }
     kit::ToastState* toast() const { return m_toast.get(); }
     kit::IconTileStyle iconTileStyle() const { return m_tileStyle.style(); }
     // Stores the style under "iconTileStyle:<scene id>" in the application's settings.
@@ -195,7 +197,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     }
     services::live::SceneStreamService* sceneStream() const { return m_stream.get(); }
     // Loads and stream connections the page has started, for its caller's bookkeeping.
-    bool isTaskRunning() const { return m_taskRunning; }
+    bool isTaskRunning() const { return m_load->running(); }
 
     // --- lifecycle ------------------------------------------------------------------------------
     // The page came on screen / left it; the application's scene phase changed.
@@ -248,7 +250,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     Q_INVOKABLE void removeSuggestion(int index);
     void fillComposer(const api::SceneWelcomeSuggestion& suggestion);
     void removeWelcomeSuggestion(const api::SceneWelcomeSuggestion& suggestion) {
-        m_sideLists->removeWelcomeSuggestion(suggestion);
+        m_load->sideLists().removeWelcomeSuggestion(suggestion);
     }
 
     // --- jobs and the dock ----------------------------------------------------------------------
@@ -315,8 +317,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     QString deleteAlertTitle() const { return m_confirmations->deleteAlertTitle(); }
     QString deleteAlertMessage() const { return ScenePageConfirmations::deleteAlertMessage(); }
 
-    QVariantList featuredProviderRows() const { return m_sideLists->featuredProviderRows(); }
-    QVariantList welcomeSuggestionRows() const { return m_sideLists->welcomeSuggestionRows(); }
+    QVariantList featuredProviderRows() const { return m_load->sideLists().featuredProviderRows(); }
+    QVariantList welcomeSuggestionRows() const { return m_load->sideLists().welcomeSuggestionRows(); }
     Q_INVOKABLE void selectProvider(const QString& providerId) { presentAssetBrowser(providerId); }
 
   Q_SIGNALS:
@@ -338,15 +340,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
 
   private:
     // --- lifecycle (ScenePageModel.cpp) -----------------------------------------------------------
-    QCoro::Task<void> runSceneTask(quint64 generation, QString sceneId);
-    bool isCurrent(quint64 generation, const QString& sceneId) const {
-        return generation == m_generation && sceneId == m_sceneId;
-    }
-    // True when the run of `generation` is no longer current (another scene opened, the page left,
-    // or the task ran again); it clears the running flag unless a newer run holds it.
-    bool endsStaleTask(quint64 generation, const QString& sceneId);
-    void startSceneTask();
-    void resetSceneScopedState(const QString& sceneId);
+    // What goes with the scene left behind, when the page task opens another.
+    void leaveScene(const QString& left);
     void onShortcutEvent();
     void consumePendingAssetBrowser();
     // --- what the page gives its sections ----------------------------------------------------------
@@ -363,11 +358,8 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     // The scene's jobs as the store holds them, most recently updated first.
     std::vector<model::Job> sceneJobs(const QString& sceneId) const;
 
-    // The store's cells of the scene, without those the page deleted for good meanwhile.
-    std::vector<model::Asset> storeCells(const QString& sceneId);
-
     // --- what the page's actions read and ask of it -----------------------------------------------
-    const QString& scopedSceneId() const override { return m_scopedSceneId; }
+    const QString& scopedSceneId() const override { return m_load->scopedSceneId(); }
     const std::vector<model::Asset>& cells() const override { return m_cells.cells(); }
     void editCells(const std::function<bool(std::vector<model::Asset>&)>& edit) override;
     void keepCellOff(const QString& assetId) override { m_cells.deletedIds().insert(assetId); }
@@ -394,11 +386,6 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     std::unique_ptr<services::live::SceneStreamService> m_stream;
     std::unique_ptr<kit::ToastState> m_toast;
 
-    // Every run of the page task (and every scene change) takes a new number; work started for an
-    // older number drops its result.
-    quint64 m_generation = 0;
-    bool m_shown = false;
-    bool m_taskRunning = false;
     std::unique_ptr<ScenePageReloads> m_reloads = std::make_unique<ScenePageReloads>(m_services, m_sceneId);
 
     ScenePageCells m_cells;
@@ -408,8 +395,7 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
     std::unique_ptr<ScenePageDraft> m_draft = std::make_unique<ScenePageDraft>(m_services, m_sceneId);
     SceneTileStyle m_tileStyle;
 
-    // Kept for the scene named by m_scopedSceneId only.
-    QString m_scopedSceneId;
+    // Kept for the page task's scoped scene only.
     std::vector<model::AnchorRef> m_anchors;
 
     std::optional<QString> m_editScheduleJobId;
@@ -420,9 +406,9 @@ class ScenePageModel : public QObject, public jobs::composer::ComposerHost, priv
 
     // The grid's actions; they read the page's state, so they go before it.
     std::unique_ptr<ScenePageActions> m_actions;
-    // The welcome suggestions and featured providers, kept for the scene named by m_scopedSceneId.
-    // Last, so that it goes first: it reads the page's generation and scene ids.
-    std::unique_ptr<SceneSideLists> m_sideLists;
+    // The page task and the side lists that follow its runs. Last, so that it goes first: it reads
+    // and acts on the page's parts above.
+    std::unique_ptr<ScenePageLoad> m_load;
 };
 
 } // namespace tarvik::scene
