@@ -6,6 +6,8 @@
 #include "AppWindowDriver.h"
 #include "WindowSteps.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -340,4 +342,110 @@ TEST(AppWindowMenuKeyboard, AShoppingListRowMenuOffersNoDetailByKeyboard) {
     app.key(Qt::Key_Return);
     app.settle(500ms);
     EXPECT_FALSE(app.findItem(u"detailBackButton"_s)) << "a detail page opened";
+}
+
+namespace {
+
+// The entries of the open menu the keyboard can pick, by Down from where it is, until `text` is
+// current; false when a walk through the whole menu never reaches it.
+bool downTo(AppWindowDriver& app, QObject* menu, const QString& text) {
+    for (int i = 0; i < menu->property("count").toInt() + 1; ++i) {
+        QQuickItem* entry = entryAt(menu, menu->property("currentIndex").toInt());
+        if (entry && entry->property("text").toString() == text)
+            return true;
+        app.key(Qt::Key_Down);
+        app.settle(20ms);
+    }
+    return false;
+}
+
+QQuickItem* chatView(AppWindowDriver& app) {
+    return app.findItem([&app](QQuickItem* i) {
+        return i->inherits("QQuickWebEngineView") && i->isVisible() && app.isOnScreen(i);
+    });
+}
+
+bool actionsButton(QQuickItem* i) {
+    return AppWindowDriver::hasText(i, u"Actions"_s) && i->inherits("QQuickAbstractButton");
+}
+
+} // namespace
+
+// A job's docked page with its chat focused: "…" opens the actions menu, which takes the keys.
+// Escape closes it and sends nothing, the focus back where it was; the walk reaches only its
+// entries (no rule). Share opens the link's menu, which walks too: Return on Copy Link copies it.
+// Down to Mark Done and Return marks the job done on the server, and its page closes.
+TEST(AppWindowMenuKeyboard, AJobPagesActionsMenuWalksByKeyboardFromItsChat) {
+    AppWindowDriver app(tarvik::testing::jobsStripsOn());
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(clickOn(app, textIn(u"Draft the release notes"_s)));
+    ASSERT_TRUE(app.waitForItem(actionsButton));
+    auto& server = app.server().server();
+
+    QPointer<QQuickItem> chat;
+    ASSERT_TRUE(app.waitUntil([&] { return (chat = chatView(app)) != nullptr; }, 10s)) << "no chat shown";
+    chat->forceActiveFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(app.waitUntil([&] { return chat->hasActiveFocus(); }, 5s));
+    server.clearRequests();
+
+    ASSERT_TRUE(clickOn(app, actionsButton));
+    QObject* menu = openMenu(app);
+    ASSERT_TRUE(menu) << "no menu opened";
+    app.key(Qt::Key_Escape);
+    EXPECT_TRUE(app.waitUntil([&] { return app.shownMenus().isEmpty(); }, 5s)) << "Escape left it open";
+    // Back on the button that took the focus with the click that opened it, out of the menu.
+    EXPECT_TRUE(app.waitUntil(
+        [&] {
+            QQuickItem* focused = app.window()->activeFocusItem();
+            return focused && actionsButton(focused);
+        },
+        5s))
+        << "the focus did not come back";
+    app.settle(200ms);
+    EXPECT_TRUE(server.requestsTo("PATCH", u"/api/jobs/:id"_s).isEmpty()) << "Escape changed the job";
+
+    ASSERT_TRUE(clickOn(app, actionsButton));
+    menu = openMenu(app);
+    ASSERT_TRUE(menu) << "no menu opened again";
+    EXPECT_EQ(app.shownMenus().size(), 1);
+    const QStringList reached = walk(app, menu);
+    EXPECT_TRUE(reached.contains(u"Mark Done"_s) && reached.contains(u"Delete Job"_s))
+        << reached.join(u", "_s).toStdString();
+    // Share, then the link's own menu by keyboard.
+    closeMenus(app);
+    ASSERT_TRUE(clickOn(app, actionsButton));
+    menu = openMenu(app);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(downTo(app, menu, u"Share"_s));
+    app.key(Qt::Key_Return);
+    ASSERT_TRUE(app.waitUntil(
+        [&] {
+            const auto shown = app.shownMenus();
+            return shown.size() == 1 && shown.first() != menu && shown.first()->property("opened").toBool();
+        },
+        5s))
+        << "the link's menu did not open";
+    QObject* share = app.shownMenus().first();
+    EXPECT_EQ(pickable(app, share), (QStringList{u"Copy Link"_s, u"Email Link"_s}));
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(downTo(app, share, u"Copy Link"_s));
+    app.key(Qt::Key_Return);
+    EXPECT_TRUE(app.waitUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 5s))
+        << "Return copied nothing";
+    EXPECT_TRUE(app.waitUntil([&] { return app.shownMenus().isEmpty(); }, 5s));
+
+    closeMenus(app);
+    ASSERT_TRUE(clickOn(app, actionsButton));
+    menu = openMenu(app);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(downTo(app, menu, u"Mark Done"_s)) << "Down never reached Mark Done";
+    app.key(Qt::Key_Return);
+    const auto patch = server.waitForRequest("PATCH", u"/api/jobs/:id"_s);
+    ASSERT_TRUE(patch) << "nothing sent";
+    EXPECT_TRUE(patch->body.contains("\"is_done\":true")) << patch->body.toStdString();
+    EXPECT_TRUE(app.waitUntil([&] { return app.shownMenus().isEmpty(); }, 5s));
+
+    // A running job marked done leaves its page.
+    EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(actionsButton); }, 5s)) << "the page stayed open";
 }

@@ -1,90 +1,73 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Jobs
 
 // The job's actions menu: usage lines, then sections of entries separated by rules, as the page
-// lists them. Sharing opens a second menu with the link's two ways out.
-Popup {
+// lists them. A kit menu, so it walks by keyboard like every other: the arrows skip the rules and
+// the usage lines, Return picks, Escape closes. Sharing opens a second menu with the link's two
+// ways out.
+KitMenu {
     id: root
-    property MenuPressGuard pressGuard: MenuPressGuard { menu: root }
     required property JobPageModel page
-    padding: 6
     width: 260
-    background: Rectangle {
-        radius: 10
-        color: TKPalette.surface
-        border.color: TKPalette.border
+
+    // Opens under `anchorItem`'s trailing edge, inside the page.
+    function openFrom(anchorItem) {
+        const host = root.parent
+        const p = anchorItem.mapToItem(host, anchorItem.width, anchorItem.height)
+        root.x = Math.max(8, Math.min(host.width - root.width - 8, p.x - root.width))
+        root.y = p.y + 4
+        root.open()
     }
-    contentItem: ColumnLayout {
-        spacing: 0
-        Repeater {
-            model: root.page.menu
-            delegate: Loader {
-                id: row
-                required property var modelData
-                Layout.fillWidth: true
-                sourceComponent: row.modelData.divider ? rule : row.modelData.text !== undefined ? usage : entry
-                Component {
-                    id: rule
-                    Item {
-                        implicitHeight: 9
-                        Rectangle {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width
-                            height: 1
-                            color: TKPalette.border
-                        }
-                    }
-                }
-                Component {
-                    id: usage
-                    Text {
-                        leftPadding: 8
-                        topPadding: 3
-                        bottomPadding: 3
-                        text: row.modelData.text
-                        font.pixelSize: 12
-                        color: TKPalette.textTertiary
-                        elide: Text.ElideRight
-                    }
-                }
-                Component {
-                    id: entry
-                    AbstractButton {
-                        id: button
-                        implicitHeight: 28
-                        text: row.modelData.title
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: button.text
-                        onClicked: {
-                            root.close()
-                            root.page.menuAction(row.modelData.action, row.modelData.arg)
-                        }
-                        contentItem: RowLayout {
-                            spacing: 8
-                            SymbolIcon {
-                                Layout.leftMargin: 8
-                                name: row.modelData.symbol
-                                size: 14
-                                color: row.modelData.destructive ? TKPalette.error : TKPalette.textSecondary
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: button.text
-                                font.pixelSize: 13
-                                color: row.modelData.destructive ? TKPalette.error : TKPalette.textPrimary
-                                elide: Text.ElideRight
-                            }
-                        }
-                        background: Rectangle {
-                            radius: 6
-                            color: button.hovered || button.visualFocus ? Theme.withAlpha(TKPalette.accent, 0.15) : "transparent"
-                        }
-                    }
-                }
-            }
+
+    // Each row of the page's list makes an entry, a rule and a usage line, and offers the one it
+    // is, in that order.
+    Instantiator {
+        model: root.page.menu
+        delegate: SymbolMenuItem {
+            required property var modelData
+            readonly property bool isEntry: !modelData.divider && modelData.text === undefined
+            offered: isEntry
+            text: isEntry ? modelData.title : ""
+            symbol: isEntry ? modelData.symbol : ""
+            destructive: modelData.destructive === true
+            onTriggered: root.page.menuAction(modelData.action, modelData.arg)
         }
+        onObjectAdded: (index, object) => root.insertItem(3 * index, object)
+        onObjectRemoved: (index, object) => root.removeItem(object)
+    }
+    Instantiator {
+        model: root.page.menu
+        delegate: KitMenuSeparator {
+            required property var modelData
+            offered: modelData.divider === true
+        }
+        onObjectAdded: (index, object) => root.insertItem(3 * index + 1, object)
+        onObjectRemoved: (index, object) => root.removeItem(object)
+    }
+    Instantiator {
+        model: root.page.menu
+        delegate: MenuItem {
+            id: usage
+            required property var modelData
+            property bool offered: modelData.text !== undefined
+            // Read, never picked: the keyboard passes over it.
+            enabled: false
+            text: usage.offered ? modelData.text : ""
+            topPadding: 3
+            bottomPadding: 3
+            leftPadding: 8
+            contentItem: Text {
+                text: usage.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                color: TKPalette.textTertiary
+                elide: Text.ElideRight
+            }
+            background: null
+        }
+        onObjectAdded: (index, object) => root.insertItem(3 * index + 2, object)
+        onObjectRemoved: (index, object) => root.removeItem(object)
     }
 }

@@ -89,7 +89,7 @@ Rectangle {
                     visible: root.page.hasJob
                     symbol: "ellipsis"
                     text: qsTr("Actions")
-                    onClicked: actions.popup(this)
+                    onClicked: actions.openFrom(this)
                 }
                 HeaderButton {
                     visible: root.page.canToggleExpanded
@@ -134,7 +134,7 @@ Rectangle {
                 visible: root.page.hasJob
                 symbol: "ellipsis"
                 text: qsTr("Actions")
-                onClicked: actions.popup(this)
+                onClicked: actions.openFrom(this)
             }
             Rectangle {
                 anchors.bottom: parent.bottom
@@ -176,7 +176,7 @@ Rectangle {
                 symbolSize: 14
                 tint: TKPalette.textTertiary
                 text: qsTr("Actions")
-                onClicked: actions.popup(this)
+                onClicked: actions.openFrom(this)
             }
         }
         ChromeCircle {
@@ -203,12 +203,6 @@ Rectangle {
     JobActionsMenu {
         id: actions
         page: root.page
-        function popup(anchorItem) {
-            const p = anchorItem.mapToItem(root, anchorItem.width, anchorItem.height)
-            actions.x = Math.max(8, Math.min(root.width - actions.width - 8, p.x - actions.width))
-            actions.y = p.y + 4
-            actions.open()
-        }
     }
 
     // Sharing: the link to copy or to mail.
