@@ -27,10 +27,9 @@ KitMenu {
         model: root.page.menu
         delegate: SymbolMenuItem {
             required property var modelData
-            readonly property bool isEntry: !modelData.divider && modelData.text === undefined
-            offered: isEntry
-            text: isEntry ? modelData.title : ""
-            symbol: isEntry ? modelData.symbol : ""
+            offered: modelData.action !== undefined
+            text: modelData.title ?? ""
+            symbol: modelData.symbol ?? ""
             destructive: modelData.destructive === true
             onTriggered: root.page.menuAction(modelData.action, modelData.arg)
         }
@@ -54,7 +53,7 @@ KitMenu {
             property bool offered: modelData.text !== undefined
             // Read, never picked: the keyboard passes over it.
             enabled: false
-            text: usage.offered ? modelData.text : ""
+            text: modelData.text ?? ""
             topPadding: 3
             bottomPadding: 3
             leftPadding: 8
