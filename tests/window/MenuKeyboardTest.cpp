@@ -365,6 +365,17 @@ QQuickItem* chatView(AppWindowDriver& app) {
     });
 }
 
+// The rows the open menu draws, in order: an entry's text, "-" for a rule.
+QStringList drawnRows(AppWindowDriver& app, QObject* menu) {
+    QStringList rows;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* row = entryAt(menu, i);
+        if (row && drawn(app, row))
+            rows << (row->inherits("QQuickMenuSeparator") ? u"-"_s : row->property("text").toString());
+    }
+    return rows;
+}
+
 bool actionsButton(QQuickItem* i) {
     return AppWindowDriver::hasText(i, u"Actions"_s) && i->inherits("QQuickAbstractButton");
 }
@@ -373,8 +384,8 @@ bool actionsButton(QQuickItem* i) {
 
 // A job's docked page with its chat focused: "…" opens the actions menu, which takes the keys.
 // Escape closes it and sends nothing, the focus back where it was; the walk reaches only its
-// entries (no rule). Share opens the link's menu, which walks too: Return on Copy Link copies it.
-// Down to Mark Done and Return marks the job done on the server, and its page closes.
+// entries (no rule, no usage line). Share opens the link's menu, which walks too: Return on Copy Link copies
+// it. Down to Mark Done and Return marks the job done on the server, and its page closes.
 TEST(AppWindowMenuKeyboard, AJobPagesActionsMenuWalksByKeyboardFromItsChat) {
     AppWindowDriver app(tarvik::testing::jobsStripsOn());
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
@@ -409,6 +420,14 @@ TEST(AppWindowMenuKeyboard, AJobPagesActionsMenuWalksByKeyboardFromItsChat) {
     menu = openMenu(app);
     ASSERT_TRUE(menu) << "no menu opened again";
     EXPECT_EQ(app.shownMenus().size(), 1);
+    // Its two usage lines (the figures vary), then its sections between rules.
+    const QStringList rows = drawnRows(app, menu);
+    EXPECT_EQ(rows.mid(2),
+              (QStringList{u"-"_s, u"Mark Done"_s, u"Archive"_s, u"-"_s, u"Auto-approve Actions"_s, u"-"_s,
+                           u"Share"_s, u"Copy as Markdown"_s, u"Report\u2026"_s, u"-"_s, u"Move to\u2026"_s,
+                           u"-"_s, u"Delete Job"_s}))
+        << rows.join(u" | "_s).toStdString();
+    EXPECT_EQ(rows.value(1), u"Writer"_s);
     const QStringList reached = walk(app, menu);
     EXPECT_TRUE(reached.contains(u"Mark Done"_s) && reached.contains(u"Delete Job"_s))
         << reached.join(u", "_s).toStdString();

@@ -4,9 +4,9 @@ import Tarvik.Kit
 import Tarvik.Jobs
 
 // The job's actions menu: usage lines, then sections of entries separated by rules, as the page
-// lists them. A kit menu, so it walks by keyboard like every other: the arrows skip the rules and
-// the usage lines, Return picks, Escape closes. Sharing opens a second menu with the link's two
-// ways out.
+// lists them. A kit menu, so it walks by keyboard like every other: the arrows pass over the rules
+// and the usage lines, Return picks, Escape closes. Sharing opens a second menu with the link's
+// two ways out.
 KitMenu {
     id: root
     required property JobPageModel page
@@ -21,39 +21,55 @@ KitMenu {
         root.open()
     }
 
-    // Each row of the page's list makes an entry, a rule and a usage line, and offers the one it
-    // is, in that order.
-    Instantiator {
-        model: root.page.menu
-        delegate: SymbolMenuItem {
-            required property var modelData
-            offered: modelData.action !== undefined
-            text: modelData.title ?? ""
-            symbol: modelData.symbol ?? ""
-            destructive: modelData.destructive === true
-            onTriggered: root.page.menuAction(modelData.action, modelData.arg)
-        }
-        onObjectAdded: (index, object) => root.insertItem(3 * index, object)
-        onObjectRemoved: (index, object) => root.removeItem(object)
+    // The rows are made again from each new list, on a later turn: the list may change from the
+    // entry being picked, whose handler still runs.
+    Connections {
+        target: root.page
+        function onMenuChanged() { Qt.callLater(root.rebuild) }
     }
-    Instantiator {
-        model: root.page.menu
-        delegate: KitMenuSeparator {
-            required property var modelData
-            offered: modelData.divider === true
+    Component.onCompleted: root.rebuild()
+
+    function rebuild() {
+        const rows = []
+        for (let i = 0; i < root.count; ++i)
+            rows.push(root.itemAt(i))
+        for (const row of rows)
+            if (row)
+                root.removeItem(row) // removed and destroyed
+        const entries = root.page ? root.page.menu : []
+        for (let i = 0; i < entries.length; ++i) {
+            const e = entries[i]
+            // Owned by the rows' list: a row without an owner is the garbage collector's to free.
+            if (e.divider)
+                root.addItem(ruleRow.createObject(root.contentItem))
+            else if (e.text !== undefined)
+                root.addItem(usageRow.createObject(root.contentItem, { text: e.text }))
+            else
+                root.addItem(entryRow.createObject(root.contentItem, { entry: e }))
         }
-        onObjectAdded: (index, object) => root.insertItem(3 * index + 1, object)
-        onObjectRemoved: (index, object) => root.removeItem(object)
     }
-    Instantiator {
-        model: root.page.menu
-        delegate: MenuItem {
+
+    Component {
+        id: entryRow
+        SymbolMenuItem {
+            id: row
+            property var entry
+            text: row.entry.title
+            symbol: row.entry.symbol ?? ""
+            destructive: row.entry.destructive === true
+            onTriggered: root.page.menuAction(row.entry.action, row.entry.arg)
+        }
+    }
+    Component {
+        id: ruleRow
+        KitMenuSeparator {}
+    }
+    // A usage line: read, never picked, so the keyboard passes over it.
+    Component {
+        id: usageRow
+        MenuItem {
             id: usage
-            required property var modelData
-            property bool offered: modelData.text !== undefined
-            // Read, never picked: the keyboard passes over it.
             enabled: false
-            text: modelData.text ?? ""
             topPadding: 3
             bottomPadding: 3
             leftPadding: 8
@@ -66,7 +82,5 @@ KitMenu {
             }
             background: null
         }
-        onObjectAdded: (index, object) => root.insertItem(3 * index + 2, object)
-        onObjectRemoved: (index, object) => root.removeItem(object)
     }
 }
