@@ -41,6 +41,17 @@ services::SchedulePayload payloadOf(const model::ScheduleConfig& config, const Q
     return p;
 }
 
+// `config` with the schedule, anchors, run-as and prompt a payload carries.
+model::ScheduleConfig withPayload(model::ScheduleConfig config, const services::SchedulePayload& payload) {
+    config.cron = payload.cron;
+    config.intervalSeconds = payload.intervalSeconds;
+    config.enabled = payload.enabled;
+    config.prompt = payload.prompt;
+    config.anchors = payload.anchors;
+    config.runAs = payload.runAs;
+    return config;
+}
+
 // A prompt the server keeps in quotes ("…") is edited without them.
 QString unquoted(QString prompt) {
     if (prompt.size() > 1 && prompt.startsWith(u'"') && prompt.endsWith(u'"'))
@@ -92,16 +103,8 @@ schedules::SchedulePickerModel* ComposerScheduling::makePicker(QObject* owner) {
     services.clock = &m_services.clock;
     services.zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     std::optional<model::ScheduleConfig> existing;
-    if (const auto pending = m_host.draft().schedule) {
-        model::ScheduleConfig config;
-        config.cron = pending->cron;
-        config.intervalSeconds = pending->intervalSeconds;
-        config.enabled = pending->enabled;
-        config.prompt = pending->prompt;
-        config.anchors = pending->anchors;
-        config.runAs = pending->runAs;
-        existing = std::move(config);
-    }
+    if (const auto pending = m_host.draft().schedule)
+        existing = withPayload({}, *pending);
     const QPointer<ComposerScheduling> self(this);
     return new schedules::SchedulePickerModel(
         std::move(services), std::move(existing),
@@ -217,12 +220,7 @@ QCoro::Task<void> ComposerScheduling::updateScheduledJob(model::Job job, QString
         if (!self)
             co_return;
         // The edit is not lost: the composer takes it up again with what was typed.
-        model::ScheduleConfig config = job.schedule.value_or(model::ScheduleConfig{});
-        config.cron = payload.cron;
-        config.intervalSeconds = payload.intervalSeconds;
-        config.enabled = payload.enabled;
-        config.runAs = payload.runAs;
-        config.anchors = payload.anchors;
+        model::ScheduleConfig config = withPayload(job.schedule.value_or(model::ScheduleConfig{}), payload);
         config.prompt = text;
         beginEditing(job.id, job.title, text, config);
         m_services.toast.setToast(
