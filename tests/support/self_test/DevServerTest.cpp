@@ -44,6 +44,13 @@ class DevServerTest : public ::testing::Test {
                                                  "PATCH", body))
             .status;
     }
+    // The launch scene's jobs under one filter of the job list ("open", "done", …).
+    json::array launchJobs(const char* filter) {
+        return parse(
+                   get(u"/api/jobs?scene_id=s-launch&limit=200&filter="_s + QString::fromLatin1(filter)).body)
+            .at("jobs")
+            .as_array();
+    }
     TestReply postJson(const QString& path, const QByteArray& body) {
         return finishReply(
             nam.post(makeRequest(dev->server().url(path), {{"Content-Type", "application/json"}}), body));
@@ -329,9 +336,7 @@ TEST_F(DevServerTest, JobCountsAreTheScenesListedJobs) {
         for (const auto& [key, filter] :
              {std::pair{"open", "open"}, std::pair{"done", "done"}, std::pair{"archived", "archived"},
               std::pair{"activity", "sessions"}}) {
-            const json::value listed = parse(
-                get(u"/api/jobs?scene_id=s-launch&limit=200&filter="_s + QString::fromLatin1(filter)).body);
-            EXPECT_EQ(counts.at(key).as_int64(), std::int64_t(listed.at("jobs").as_array().size())) << filter;
+            EXPECT_EQ(counts.at(key).as_int64(), std::int64_t(launchJobs(filter).size())) << filter;
         }
     };
     {
@@ -358,20 +363,14 @@ TEST_F(DevServerTest, TheJobsCellsSummaryCountsTheScenesJobs) {
         ADD_FAILURE() << "no jobs cell";
         return json::object();
     };
-    const auto listed = [&](const char* filter) {
-        return parse(
-                   get(u"/api/jobs?scene_id=s-launch&limit=200&filter="_s + QString::fromLatin1(filter)).body)
-            .at("jobs")
-            .as_array();
-    };
     const auto expectSummaryOfJobs = [&](std::int64_t open, std::int64_t running, std::int64_t done) {
-        const json::array openJobs = listed("open");
+        const json::array openJobs = launchJobs("open");
         const auto runningJobs = std::count_if(openJobs.begin(), openJobs.end(), [](const json::value& job) {
             return job.as_object().if_contains("runStatus") && job.at("runStatus") == "running";
         });
         ASSERT_EQ(std::int64_t(openJobs.size()), open);
         ASSERT_EQ(runningJobs, running);
-        ASSERT_EQ(std::int64_t(listed("done").size()), done);
+        ASSERT_EQ(std::int64_t(launchJobs("done").size()), done);
         const json::value fetched = parse(get(u"/api/scenes/s-launch/fetch"_s).body);
         const json::value cells = parse(get(u"/api/scenes/s-launch/assets"_s).body);
         for (const json::object& summary : {jobsCell(fetched.at("assets").at("changed").as_array()),
