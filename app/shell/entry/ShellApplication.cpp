@@ -7,6 +7,7 @@
 #include "shell/entry/FramePacer.h"
 #include "shell/entry/FrameTimes.h"
 #include "shell/entry/LinkHandler.h"
+#include "shell/entry/RenderThreadWarmUp.h"
 #include "shell/entry/SharedGLContext.h"
 #include "shell/entry/ShellContext.h"
 #include "shell/entry/ShellServices.h"
@@ -130,6 +131,7 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
         return Start::failed;
     }
     startupMark("window-made");
+    warmUpRenderThread(window());
     installStartupMarks(window());
     installFrameTimes(window());
     paceFrames(window());
