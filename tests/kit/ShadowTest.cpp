@@ -275,3 +275,33 @@ Rectangle {
     EXPECT_NE(before.pixel(60, 284), cleared.pixel(60, 284));
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
+
+// A shadow that is hidden (under a toast or banner waiting to show) makes no picture; once shown it
+// makes it and draws, as one shown from the start.
+TEST(Shadow, AHiddenShadowMakesItsPictureOnceShown) {
+    tarvik::kit::testing::KitFixture kit;
+    ShadowImages::clear();
+    tarvik::testing::QmlHarness qml(QSize(200, 120));
+    QQuickItem* root = qml.create(uR"(
+import QtQuick
+import Tarvik.Kit
+Rectangle {
+    color: "#F2EEE5"
+    property alias slot: slot
+    Item {
+        id: slot
+        visible: false
+        KitShadow { x: 20; y: 20; width: 120; height: 40; blur: 12; offsetY: 4 }
+    }
+})"_s);
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    const QImage hidden = qml.render();
+    EXPECT_EQ(ShadowImages::kept(), 0u);
+    EXPECT_EQ(hidden.pixel(80, 64), QColor(0xF2, 0xEE, 0xE5).rgb());
+    root->property("slot").value<QQuickItem*>()->setVisible(true);
+    const QImage shown = qml.render();
+    EXPECT_EQ(ShadowImages::kept(), 1u);
+    // under the shape's bottom edge, where the shadow reaches past it
+    EXPECT_NE(shown.pixel(80, 64), QColor(0xF2, 0xEE, 0xE5).rgb());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}

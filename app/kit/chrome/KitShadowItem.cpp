@@ -172,13 +172,17 @@ void KitShadowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 
 void KitShadowItem::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
-    if (change == ItemDevicePixelRatioHasChanged)
+    if (change == ItemDevicePixelRatioHasChanged || (change == ItemVisibleHasChanged && value.boolValue))
         update();
 }
 
 QSGNode* KitShadowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     QQuickWindow* w = window();
     auto* node = static_cast<ShadowNode*>(old);
+    // A hidden shadow (a toast or a banner waiting to show) makes its picture once it shows: a
+    // window's first frame builds a node for every item, hidden ones too.
+    if (!node && !isVisible())
+        return nullptr;
     if (w && m_color.alpha() > 0 && width() > 0 && height() > 0) {
         if (!node)
             node = new ShadowNode(ShadowTextures::of(w));
