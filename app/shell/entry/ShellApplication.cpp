@@ -1,6 +1,7 @@
 #include "shell/entry/ShellApplication.h"
 
 #include "kit/KitServices.h"
+#include "model/core/Log.h"
 #include "services/auth/AuthService.h"
 #include "shell/entry/AnimationTimerGuard.h"
 #include "shell/entry/FirstFrame.h"
@@ -23,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -84,6 +86,9 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     // The sign-in restore comes before the window shows. It reads the keyring on a thread of its
     // own: begun here, that goes on while the GL driver loads and the window's QML compiles.
     auto servicesStarted = m_services->start();
+    // The log's first line comes while the window's first frame is made, and the masks each line
+    // passes through compile on their first use: they compile here, on a worker, meanwhile.
+    QThreadPool::globalInstance()->start([] { model::maskSecrets({}); });
     QQuickStyle::setStyle(u"Basic"_s);
     m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
     sharedgl::waitForWindowPlugins();
