@@ -1,7 +1,8 @@
 // The end of a scene page (the featured providers and the suggested prompts below the cells) in
 // the program's real window: what it shows while it is out of sight makes no frames of its own.
-// The suggestions' busy indicator turns only while it is on screen, and the featured provider
-// tiles are made only for a scene that shows them.
+// The suggestions and their busy indicator are made only near the visible part, the indicator
+// turns only while it is on screen, and the featured provider tiles are made only for a scene that
+// shows them.
 
 #include "AppWindowDriver.h"
 
@@ -46,6 +47,38 @@ void addMetrics(boost::json::object& seed, int count) {
     }
 }
 
+// Serves the welcome of s-research with `suggestions` (label and prompt pairs).
+void serveWelcome(tarvik::devserver::DevServer& dev, const boost::json::array& suggestions,
+                  const std::shared_ptr<tarvik::testing::Gate>& gate = nullptr) {
+    dev.server().route("GET", u"/api/scenes/:id/welcome"_s, [suggestions, gate](const auto& r) {
+        if (gate && r.param(u"id"_s) == u"s-research"_s)
+            gate->wait();
+        return tarvik::testing::Response::json(boost::json::object{{"welcome",
+                                                                    {{"greeting", "Welcome back"},
+                                                                     {"suggestions", suggestions},
+                                                                     {"insights", boost::json::array()}}}});
+    });
+}
+
+const boost::json::array planNextSteps{
+    boost::json::object{{"label", "Plan next steps"}, {"prompt", "Plan it"}}};
+
+// The scene end of the page the window shows (an empty one has no height, so the driver's look-up
+// of what shows leaves it out).
+QQuickItem* sceneEnd(AppWindowDriver& app) {
+    for (QQuickItem* end : itemsNamed(app.window()->contentItem(), u"sceneEnd"_s)) {
+        if (end->isVisible())
+            return end;
+    }
+    return nullptr;
+}
+
+// The page the scene end shows.
+QObject* pageOf(AppWindowDriver& app) {
+    QQuickItem* end = sceneEnd(app);
+    return end ? end->property("page").value<QObject*>() : nullptr;
+}
+
 } // namespace
 
 TEST(AppWindowSceneEnd, TheSuggestionsBusyIndicatorTurnsOnlyOnScreen) {
@@ -55,35 +88,30 @@ TEST(AppWindowSceneEnd, TheSuggestionsBusyIndicatorTurnsOnlyOnScreen) {
     o.editSeed = [](boost::json::object& seed) { addMetrics(seed, 300); };
     o.prepare = [welcome](tarvik::devserver::DevServer& dev) {
         *welcome = dev.server().gate();
-        dev.server().route("GET", u"/api/scenes/:id/welcome"_s, [gate = *welcome](const auto& r) {
-            if (r.param(u"id"_s) == u"s-research"_s)
-                gate->wait();
-            return tarvik::testing::Response::json(boost::json::object{
-                {"welcome",
-                 {{"greeting", "Welcome back"},
-                  {"suggestions", boost::json::array{{{"label", "Plan next steps"}, {"prompt", "Plan it"}}}},
-                  {"insights", boost::json::array()}}}});
-        });
+        serveWelcome(dev, planNextSteps, *welcome);
     };
     AppWindowDriver app(o);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Research"_s));
     ASSERT_TRUE((*welcome)->waitForWaiters()) << "the page never asked for its suggestions";
-    QQuickItem* busy = app.waitForItem(u"suggestionsLoading"_s);
-    ASSERT_NE(busy, nullptr) << "no busy indicator while the suggestions load";
-    const QPointer<QQuickItem> gone = busy;
-    EXPECT_FALSE(app.isOnScreen(busy)) << "300 cells should push the suggestions off screen";
-    EXPECT_FALSE(busy->property("running").toBool()) << "it turns below the screen, where nobody sees it";
+    QQuickItem* end = app.waitForItem(u"sceneEnd"_s);
+    ASSERT_NE(end, nullptr);
+    app.settle();
+    EXPECT_FALSE(app.isOnScreen(end)) << "300 cells should push the suggestions off screen";
+    EXPECT_EQ(app.findItem(u"suggestionsLoading"_s), nullptr)
+        << "a busy indicator is made below the screen, where nobody sees it";
 
-    // Scrolled to the end of the page, it turns.
+    // Scrolled to the end of the page, it is made and turns.
+    app.scrollIntoView(end);
+    QQuickItem* busy = app.waitForItem(u"suggestionsLoading"_s);
+    ASSERT_NE(busy, nullptr) << "no busy indicator at the page's end while the suggestions load";
+    const QPointer<QQuickItem> gone = busy;
     app.scrollIntoView(busy);
     ASSERT_TRUE(app.isOnScreen(busy)) << "the page's end does not reach down to its suggestions";
     EXPECT_TRUE(app.waitUntil([&] { return busy->property("running").toBool(); }))
         << "the busy indicator does not turn on screen";
 
     // Hidden (its page covered by another), it stops asking for frames; shown again, it turns.
-    QQuickItem* end = app.waitForItem(u"sceneEnd"_s);
-    ASSERT_NE(end, nullptr);
     end->setVisible(false);
     EXPECT_TRUE(app.waitUntil([&] { return !busy->property("running").toBool(); }))
         << "a hidden busy indicator goes on turning";
@@ -102,6 +130,33 @@ TEST(AppWindowSceneEnd, TheSuggestionsBusyIndicatorTurnsOnlyOnScreen) {
     // Gone at once, it is not left behind hidden to fade its turning out (a quarter second of
     // frames that show nothing).
     EXPECT_TRUE(gone.isNull()) << "the hidden busy indicator is kept";
+}
+
+// Suggestions that come while the end lies far below the cells make nothing (and draw nothing);
+// they are there when the page is scrolled near its end.
+TEST(AppWindowSceneEnd, SuggestionsBelowTheCellsAreMadeAsTheEndComesNear) {
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addMetrics(seed, 300); };
+    o.prepare = [](tarvik::devserver::DevServer& dev) { serveWelcome(dev, planNextSteps); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_TRUE(app.waitUntil([&] {
+        QObject* page = pageOf(app);
+        return page && !page->property("welcomeSuggestions").toList().isEmpty();
+    })) << "the page never got its suggestions";
+    app.settle();
+    const auto chip = [&](QQuickItem* i) { return app.hasText(i, u"Plan next steps"_s); };
+    QQuickItem* end = app.findItem(u"sceneEnd"_s);
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(end->property("near").toBool()) << "300 cells should push the end a long way down";
+    EXPECT_EQ(app.findItem(chip), nullptr) << "a suggestion is made far below the screen";
+
+    app.scrollIntoView(end);
+    QQuickItem* shown = app.waitForItem(chip);
+    ASSERT_NE(shown, nullptr) << "the suggestion does not show at the page's end";
+    app.scrollIntoView(shown);
+    EXPECT_TRUE(app.isOnScreen(shown));
 }
 
 TEST(AppWindowSceneEnd, FeaturedProviderTilesAreMadeOnlyForAPageThatShowsThem) {

@@ -56,6 +56,10 @@ Flickable {
 
         Item {
             id: end
+            // Where the end's top lies in the column. Its own y can be stale: the column places
+            // no item of no height, and the end has none while the scene loads, so its y stays
+            // where it was on the empty page, at the top, under the cells that came since.
+            readonly property real placedAt: stack.implicitHeight - end.height
             width: stack.width
             height: Math.max(empty.implicitHeight,
                              root.page.hasNoSceneContent && !root.page.isLoading
@@ -65,8 +69,10 @@ Flickable {
                 objectName: "sceneEnd"
                 page: root.page
                 // Below a large scene's cells it lies far off screen while the page opens.
-                onScreen: stack.y + end.y < root.contentY + root.height
-                          && stack.y + end.y + end.height > root.contentY
+                onScreen: stack.y + end.placedAt < root.contentY + root.height
+                          && stack.y + end.placedAt + end.height > root.contentY
+                near: stack.y + end.placedAt < root.contentY + 2 * root.height
+                      && stack.y + end.placedAt + end.height > root.contentY - root.height
                 width: Math.min(parent.width, 640)
                 anchors.horizontalCenter: parent.horizontalCenter
                 // Centred on an empty page, else at the top. (An anchor let go keeps the place it

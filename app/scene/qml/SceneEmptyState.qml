@@ -13,6 +13,10 @@ Column {
     // Whether any of it lies in the visible part of the page: its busy indicator turns only then (a
     // turning indicator has every frame drawn again, seen or not).
     property bool onScreen: true
+    // Whether it lies within a screen of the visible part. The suggestions (and their busy
+    // indicator) are made only then, a screen ahead of the scroll that brings them: below a
+    // scene's cells, their answer would make items nobody sees and draw the window again.
+    property bool near: true
     // Only once the scene has loaded: until its first answer the page shows its loading state, and
     // a scene whose cells are still on their way is not an empty one.
     readonly property bool showsProviders: !root.page.hasRealSceneAssets && !root.page.isLoading
@@ -158,13 +162,12 @@ Column {
             font.pixelSize: 13
             color: TKPalette.textTertiary
         }
-        // Made only while the suggestions load: a hidden indicator would still fade its turning
-        // out, a quarter second of frames nobody sees, each time the suggestions come. It stops
-        // only out of sight (their answer takes it away at once), so it goes without a fade: the
-        // cells of a scene that opens push it below the screen as they come.
+        // Made only while the suggestions load nearby: a hidden indicator would still fade its
+        // turning out, a quarter second of frames nobody sees, each time the suggestions come. It
+        // stops only out of sight (their answer takes it away at once), so it goes without a fade.
         Loader {
             anchors.horizontalCenter: parent.horizontalCenter
-            active: root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
+            active: root.near && root.page.isLoadingWelcomeSuggestions && root.page.welcomeSuggestions.length === 0
             visible: active
             sourceComponent: KitBusyIndicator {
                 id: suggestionsLoading
@@ -178,7 +181,7 @@ Column {
             }
         }
         Repeater {
-            model: root.page.welcomeSuggestions
+            model: root.near ? root.page.welcomeSuggestions : []
             delegate: Rectangle {
                 id: chip
                 required property var modelData
