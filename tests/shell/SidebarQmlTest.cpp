@@ -10,6 +10,7 @@
 #include "support/qml/QmlHarness.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -168,6 +169,45 @@ TEST_F(SidebarQmlTest, AStandInSheetOpensWhenAskedForAndCloses) {
         qml.settle();
         return !standInShown();
     })) << "the stand-in stayed";
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
+// A scene shared outside its world carries a mark whose help shows while the pointer rests on it,
+// and goes once the pointer leaves; rows without guests draw no mark.
+TEST_F(SidebarQmlTest, ASharedScenesMarkShowsItsHelpWhileThePointerRestsOnIt) {
+    show("w1");
+    tarvik::testing::QmlHarness qml(QSize(300, 700));
+    QQuickItem* item = qml.create(u"import QtQuick\nimport Tarvik.Shell\nSidebar { anchors.fill: parent }"_s,
+                                  {{u"sidebar"_s, QVariant::fromValue(sidebar.get())}});
+    ASSERT_TRUE(item) << qml.errors().toStdString();
+    qml.settle();
+    const QString help = u"Shared outside the world: 2 guests are in it"_s;
+    QQuickItem* mark = nullptr;
+    int marks = 0;
+    showsIn(qml, [&](QQuickItem* i) {
+        if (i->property("help").isValid() && i->property("name").toString() == u"person.2.fill"_s) {
+            ++marks;
+            mark = i->property("help").toString() == help ? i : mark;
+        }
+        return false;
+    });
+    ASSERT_TRUE(mark) << "no mark on the shared scene";
+    EXPECT_EQ(marks, 1) << "a mark on a scene without guests";
+    const auto helpShown = [&] {
+        return showsIn(qml, [&](QQuickItem* i) { return i->inherits("QQuickText") && hasText(i, help); });
+    };
+    EXPECT_FALSE(helpShown()) << "help shown before the pointer came";
+    QTest::mouseMove(&qml.window(),
+                     mark->mapToScene(QPointF(mark->width() / 2, mark->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil([&] {
+        qml.settle();
+        return helpShown();
+    })) << "no help on the mark";
+    QTest::mouseMove(&qml.window(), QPoint(150, 650));
+    EXPECT_TRUE(waitUntil([&] {
+        qml.settle();
+        return !helpShown();
+    })) << "the help stayed";
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 

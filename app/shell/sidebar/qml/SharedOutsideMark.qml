@@ -16,8 +16,8 @@ SymbolIcon {
     Accessible.ignored: false
     Accessible.name: root.help
     HoverHandler { id: hover }
-    KitToolTip {
-        visible: hover.hovered
+    ToolTipArea {
+        shown: hover.hovered
         text: root.help
         delay: 0
     }

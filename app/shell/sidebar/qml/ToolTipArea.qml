@@ -8,6 +8,8 @@ Item {
     id: area
     property bool shown: false
     property string text
+    // How long the pointer rests before the tip shows, in ms.
+    property int delay: 600
     anchors.fill: parent
     Loader {
         anchors.fill: parent
@@ -17,7 +19,7 @@ Item {
         sourceComponent: KitToolTip {
             visible: area.shown && area.text.length > 0
             text: area.text
-            delay: 600
+            delay: area.delay
         }
     }
 }
