@@ -49,6 +49,8 @@ WidgetGridWindowModel::WidgetGridWindowModel(WidgetGridModel* grid, QObject* par
     connect(&m_aheadTimer, &QTimer::timeout, this, &WidgetGridWindowModel::handOverAhead);
     m_restTimer.setSingleShot(true);
     connect(&m_restTimer, &QTimer::timeout, this, &WidgetGridWindowModel::rest);
+    m_openedTimer.setSingleShot(true);
+    connect(&m_openedTimer, &QTimer::timeout, this, &WidgetGridWindowModel::makeBothWaysAhead);
     liveWindows().append(this);
     refresh();
 }
@@ -60,6 +62,7 @@ WidgetGridWindowModel::~WidgetGridWindowModel() {
 // Sections opened or scrolled together rest within a few milliseconds of each other; a collection
 // marks the whole heap, so the last of them to rest collects for all.
 void WidgetGridWindowModel::rest() {
+    const bool afterFill = m_madeAfresh;
     m_rowsSinceRest = 0;
     m_madeAfresh = false;
     // The first web page the program makes starts the browser engine, tens of milliseconds on this
@@ -74,6 +77,19 @@ void WidgetGridWindowModel::rest() {
     Q_EMIT restedAfterWork();
     if (last)
         Q_EMIT allRestedAfterWork();
+    // The first screen is made: once the page has been left still for a while after it, what a
+    // first scroll either way would make in its first steps is made instead. (The window may have
+    // moved on its way there, as the page above the grid was laid out: no way a person went.)
+    if (afterFill && m_hasWindow && m_hasNear && !m_bothWaysAhead)
+        m_openedTimer.start(kOpenedStillMs);
+}
+
+void WidgetGridWindowModel::makeBothWaysAhead() {
+    if (!m_hasWindow || !m_hasNear || m_bothWaysAhead)
+        return;
+    m_leadWay = 0;
+    m_bothWaysAhead = true;
+    refresh();
 }
 
 int WidgetGridWindowModel::rowCount(const QModelIndex& parent) const {
@@ -100,6 +116,8 @@ QHash<int, QByteArray> WidgetGridWindowModel::roleNames() const {
 void WidgetGridWindowModel::setWindow(double top, double bottom) {
     m_hasNear = false;
     m_leadWay = 0;
+    m_bothWaysAhead = false;
+    m_openedTimer.stop();
     if (m_hasWindow && top == m_top && bottom == m_bottom)
         return;
     // Rows held without a window were every tile's: none of them stays as a spare.
@@ -129,12 +147,12 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
     }
     const bool keepSpares = m_hasWindow;
     // The next screen in the way the window went gets its rows while the view is idle (none before
-    // the first scroll: opening a scene makes no more than it shows).
+    // the first scroll until the page has been left still after it opened: opening a scene makes
+    // no more than it shows).
     if (m_hasWindow)
         m_leadWay = top > m_top ? 1 : top < m_top ? -1 : m_leadWay;
-    const double screen = nearBottom - nearTop;
-    m_leadTop = m_leadWay > 0 ? bottom : top - screen;
-    m_leadBottom = m_leadWay > 0 ? bottom + screen : top;
+    m_bothWaysAhead = false;
+    m_openedTimer.stop();
     m_hasWindow = true;
     m_top = top;
     m_bottom = bottom;
@@ -144,6 +162,8 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
 void WidgetGridWindowModel::clearWindow() {
     m_hasNear = false;
     m_leadWay = 0;
+    m_bothWaysAhead = false;
+    m_openedTimer.stop();
     if (!m_hasWindow)
         return;
     m_hasWindow = false;
@@ -163,11 +183,28 @@ bool WidgetGridWindowModel::inWindow(int gridRow) const {
     return f.y <= m_bottom && f.y + f.height >= m_top;
 }
 
+QVarLengthArray<int, 2> WidgetGridWindowModel::aheadWays() const {
+    if (m_bothWaysAhead)
+        return {1, -1};
+    if (m_leadWay != 0)
+        return {m_leadWay};
+    return {};
+}
+
+std::pair<double, double> WidgetGridWindowModel::leadSpan(int way) const {
+    const double screen = m_nearBottom - m_nearTop;
+    return way > 0 ? std::pair(m_bottom, m_bottom + screen) : std::pair(m_top - screen, m_top);
+}
+
 bool WidgetGridWindowModel::inLead(int gridRow) const {
-    if (m_leadWay == 0 || !(m_grid->width() > 0))
+    if (!(m_grid->width() > 0))
         return false;
     const Frame& f = m_grid->frameAt(gridRow);
-    return f.y <= m_leadBottom && f.y + f.height >= m_leadTop;
+    const auto ways = aheadWays();
+    return std::any_of(ways.cbegin(), ways.cend(), [&](int way) {
+        const auto [top, bottom] = leadSpan(way);
+        return f.y <= bottom && f.y + f.height >= top;
+    });
 }
 
 bool WidgetGridWindowModel::nearVisible(int gridRow) const {
@@ -256,6 +293,11 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     // No row holds a cell of the grid: the rows placed now make its tiles afresh.
     const bool afresh = std::none_of(m_ids.cbegin(), m_ids.cend(),
                                      [this](const QString& id) { return m_grid->rowOf(id) >= 0; });
+    if (afresh) {
+        // Until the grid rests after its new first screen.
+        m_bothWaysAhead = false;
+        m_openedTimer.stop();
+    }
     m_wanted.clear();
     QStringList entering;
     QList<std::pair<double, QString>> ahead;
@@ -271,8 +313,12 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
         std::iota(rows.begin(), rows.end(), 0);
     } else {
         addRowsMeeting(m_top, m_bottom, rows);
-        if (defer && m_leadWay != 0)
-            addRowsMeeting(m_leadTop, m_leadBottom, rows);
+        if (defer) {
+            for (const int way : aheadWays()) {
+                const auto [leadTop, leadBottom] = leadSpan(way);
+                addRowsMeeting(leadTop, leadBottom, rows);
+            }
+        }
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
@@ -283,9 +329,10 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
                 const QString& id = m_grid->idAt(row);
                 m_wanted.insert(id);
                 m_lead.insert(id);
-                if (!m_rowById.contains(id))
-                    lead.append(
-                        {std::abs(m_grid->frameAt(row).y - (m_leadWay > 0 ? m_leadTop : m_leadBottom)), id});
+                if (!m_rowById.contains(id)) {
+                    const double y = m_grid->frameAt(row).y;
+                    lead.append({y > m_bottom ? y - m_bottom : m_top - y, id});
+                }
             }
             continue;
         }
@@ -411,13 +458,16 @@ void WidgetGridWindowModel::pruneStock() {
     if (m_stock.isEmpty())
         return;
     const double reach = kStockScreens * std::max(0.0, m_nearBottom - m_nearTop);
+    const auto ways = aheadWays();
     for (auto it = m_stock.begin(); it != m_stock.end();) {
         const int row = m_grid ? m_grid->rowOf(*it) : -1;
-        bool keep = row >= 0 && m_rowById.contains(*it) && m_hasNear && m_leadWay != 0 && !nearVisible(row);
+        bool keep = row >= 0 && m_rowById.contains(*it) && m_hasNear && !nearVisible(row);
         if (keep) {
             const Frame& f = m_grid->frameAt(row);
-            const double past = m_leadWay > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
-            keep = past >= 0 && past <= reach;
+            keep = std::any_of(ways.cbegin(), ways.cend(), [&](int way) {
+                const double past = way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+                return past >= 0 && past <= reach;
+            });
         }
         if (keep)
             ++it;
@@ -434,7 +484,8 @@ void WidgetGridWindowModel::pruneStock() {
 // screen past the window; a scroll then hands them over like any free row of their key, or finds
 // them in place.
 bool WidgetGridWindowModel::stockAhead(const QElapsedTimer& clock, qint64 budgetMs, int maxRows) {
-    if (!m_grid || m_leadWay == 0 || !m_hasNear || !(m_grid->width() > 0))
+    const auto ways = aheadWays();
+    if (!m_grid || ways.isEmpty() || !m_hasNear || !(m_grid->width() > 0))
         return false;
     const double screen = m_nearBottom - m_nearTop;
     if (!(screen > 0))
@@ -447,15 +498,17 @@ bool WidgetGridWindowModel::stockAhead(const QElapsedTimer& clock, qint64 budget
     }
     QHash<int, int> wanted;
     std::vector<int> rows;
-    for (int s = 0; s < kStockScreens; ++s) {
-        const double top = m_leadWay > 0 ? m_nearBottom + s * screen : m_nearTop - (s + 1) * screen;
-        rows.clear();
-        addRowsMeeting(top, top + screen, rows);
-        QHash<int, int> counts;
-        for (const int row : rows)
-            ++counts[m_grid->reuseKeyAt(row)];
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            wanted[it.key()] = std::max(wanted.value(it.key()), it.value());
+    for (const int way : ways) {
+        for (int s = 0; s < kStockScreens; ++s) {
+            const double top = way > 0 ? m_nearBottom + s * screen : m_nearTop - (s + 1) * screen;
+            rows.clear();
+            addRowsMeeting(top, top + screen, rows);
+            QHash<int, int> counts;
+            for (const int row : rows)
+                ++counts[m_grid->reuseKeyAt(row)];
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                wanted[it.key()] = std::max(wanted.value(it.key()), it.value());
+        }
     }
     QHash<int, int> short_;
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
@@ -464,19 +517,21 @@ bool WidgetGridWindowModel::stockAhead(const QElapsedTimer& clock, qint64 budget
     if (short_.isEmpty())
         return false;
     const double reach = kStockScreens * screen;
-    rows.clear();
-    if (m_leadWay > 0)
-        addRowsMeeting(m_nearBottom, m_nearBottom + reach, rows);
-    else
-        addRowsMeeting(m_nearTop - reach, m_nearTop, rows);
     QList<std::pair<double, int>> candidates;
-    for (const int row : rows) {
-        const Frame& f = m_grid->frameAt(row);
-        const double past = m_leadWay > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
-        if (past < 0 || nearVisible(row) || m_rowById.contains(m_grid->idAt(row)) ||
-            !short_.contains(m_grid->reuseKeyAt(row)))
-            continue;
-        candidates.append({past, row});
+    for (const int way : ways) {
+        rows.clear();
+        if (way > 0)
+            addRowsMeeting(m_nearBottom, m_nearBottom + reach, rows);
+        else
+            addRowsMeeting(m_nearTop - reach, m_nearTop, rows);
+        for (const int row : rows) {
+            const Frame& f = m_grid->frameAt(row);
+            const double past = way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+            if (past < 0 || nearVisible(row) || m_rowById.contains(m_grid->idAt(row)) ||
+                !short_.contains(m_grid->reuseKeyAt(row)))
+                continue;
+            candidates.append({past, row});
+        }
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

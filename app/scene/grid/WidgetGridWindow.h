@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVarLengthArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +37,14 @@ class WidgetGridModel;
 // others (a page step brings a screen of them, each handover rebuilding the parts of its tile that
 // differ: lists, texts) get theirs once the view has been still for a moment, in short slices
 // between frames, and so do the tiles of the screen past the window in the way it last went, so
-// that the next step finds them made. Those take only a row of their own key; a tile with none free
-// gets a new row, whose tile is made off the frame, and rows of other keys stay as spares for
-// tiles of their kinds. A tile entering the visible part while none of its key is free takes the
-// row of one of its key that is still in the window furthest from the visible part (which then
-// waits like those) before any free row of another key, so a scroll that goes on makes no new
-// delegate while the window has rows, and builds no view of another kind while its own has one.
+// that the next step finds them made (before the first scroll, once the page has been left still a
+// while after its first screen, those of both ways: the first scroll may go either). Those take
+// only a row of their own key; a tile with none free gets a new row, whose tile is made off the
+// frame, and rows of other keys stay as spares for tiles of their kinds. A tile entering the
+// visible part while none of its key is free takes the row of one of its key that is still in the
+// window furthest from the visible part (which then waits like those) before any free row of
+// another key, so a scroll that goes on makes no new delegate while the window has rows, and
+// builds no view of another kind while its own has one.
 class WidgetGridWindowModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY pendingCountChanged)
@@ -73,6 +76,10 @@ class WidgetGridWindowModel : public QAbstractListModel {
     static constexpr int kStockScreens = 24;
     static constexpr int kStockRowsPerStep = 4;
     static constexpr qint64 kStockSliceMs = 3;
+    // How long the page stays still after the rest that follows its first screen before the rows
+    // ahead are made both ways: the open's own work (its frames, the pages and pictures it loads)
+    // settles first, and a page left at once makes nothing it would not show.
+    static constexpr int kOpenedStillMs = 1000;
 
     // The window in the grid's own coordinates; an empty window (bottom < top) holds nothing.
     // Without a window set, every tile is in it. With the visible part given (nearTop to
@@ -144,6 +151,10 @@ class WidgetGridWindowModel : public QAbstractListModel {
     QList<Taken> takeFarRows(const QStringList& ids, const QList<qsizetype>& skip) const;
     bool nearVisible(int gridRow) const;
     bool inLead(int gridRow) const;
+    // The ways rows are made ahead in: the way the window went last, or both (see m_bothWaysAhead).
+    QVarLengthArray<int, 2> aheadWays() const;
+    // The screen past the window in `way`.
+    std::pair<double, double> leadSpan(int way) const;
     void refresh(bool keepSpares = true);
     void handOverAhead();
     // Makes rows for tiles ahead whose keys have too few (see kStockScreens) until `maxRows` are made
@@ -161,6 +172,7 @@ class WidgetGridWindowModel : public QAbstractListModel {
     void worked(qsizetype rows);
     void awaitRest();
     void rest();
+    void makeBothWaysAhead();
 
     QPointer<WidgetGridModel> m_grid;
     // The grid's settles() as of the last refresh.
@@ -171,10 +183,12 @@ class WidgetGridWindowModel : public QAbstractListModel {
     bool m_hasNear = false;
     double m_nearTop = 0;
     double m_nearBottom = 0;
-    // Where the window went last (1 down, -1 up, 0 not yet), and the screen past it that way.
+    // Where the window went last (1 down, -1 up, 0 not yet).
     int m_leadWay = 0;
-    double m_leadTop = 0;
-    double m_leadBottom = 0;
+    // The page was left still for kOpenedStillMs after its first screen was made and the window has
+    // not moved since: the screens past the window and the stock are made both ways, off the open
+    // and ahead of the first scroll.
+    bool m_bothWaysAhead = false;
     // The grid's rows by the tops of their frames.
     mutable GridFrameIndex m_frames;
     QStringList m_ids;
@@ -189,6 +203,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     QStringList m_ahead;
     QTimer m_aheadTimer;
     QTimer m_restTimer;
+    // Runs from the rest after the first screen until the rows ahead are made both ways.
+    QTimer m_openedTimer;
     int m_rowsSinceRest = 0;
     bool m_madeAfresh = false;
     bool m_filling = false;

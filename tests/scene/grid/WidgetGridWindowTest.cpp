@@ -2,6 +2,7 @@
 #include "scene/grid/WidgetGridModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -709,6 +710,134 @@ TEST(Window, StepsTowardTilesOfAnotherKindFindRowsOfTheirKindStocked) {
         }
         EXPECT_TRUE(stockedAhead);
         EXPECT_LE(worstStep, WidgetGridWindowModel::kStockRowsPerStep);
+    }
+}
+
+// A page opened and left still makes, once kOpenedStillMs have passed after the rest that follows
+// its first screen, what a first scroll either way would make in its first steps: the screens past
+// the window above and below, and rows of the kinds coming up both ways (linked scenes above the
+// content tiles it opens on, icons below), as many of each as the fullest screen of them holds,
+// all drawn in full. The first step either way then makes no delegate, and its rows show the cells
+// the grid has there. A scroll before that pause stocks only its own way.
+TEST(Window, APageLeftStillAfterOpeningMakesTheRowsAheadBothWays) {
+    std::vector<Asset> cells;
+    for (int i = 0; i < 30; ++i) {
+        Asset a = rowsOfTiles(1).front();
+        a.id = u"scene-"_s + QString::number(i);
+        a.type = u"tarvik/scene"_s;
+        cells.push_back(a);
+    }
+    for (const Asset& a : rowsOfTiles(30))
+        cells.push_back(a);
+    for (int i = 0; i < 160; ++i) {
+        Asset a;
+        a.id = u"icon-"_s + QString::number(i);
+        AssetViewConfig c;
+        c.widgetSize = 1;
+        c.widgetRows = 1;
+        a.viewConfig = c;
+        cells.push_back(a); // icons go below every larger tile
+    }
+    const double screen = 300;
+    WidgetGridModel probe;
+    probe.setAssets(cells);
+    probe.setGeometry(960, 0);
+    const double top = probe.frameAt(probe.rowOf(u"15"_s)).y; // in the middle of the content tiles
+    // The tiles of `prefix` in the fullest screen of them.
+    const auto fullest = [&](const QString& prefix) {
+        int most = 0;
+        for (double y = 0; y < probe.contentHeight(); y += 10) {
+            int n = 0;
+            for (int row = 0; row < probe.rowCount(); ++row) {
+                const Frame& f = probe.frameAt(row);
+                n += probe.idAt(row).startsWith(prefix) && f.y <= y + screen && f.y + f.height >= y;
+            }
+            most = std::max(most, n);
+        }
+        return most;
+    };
+    const int scenes = fullest(u"scene-"_s);
+    const int icons = fullest(u"icon-"_s);
+    ASSERT_GT(scenes, 1);
+    ASSERT_GT(icons, scenes);
+    // The grid opened there: its first screen made, and the rest after it.
+    const auto opens = [&](WidgetGridModel& grid, WidgetGridWindowModel& window) {
+        window.setWindow(top - screen, top + 2 * screen, top, top + screen);
+        grid.setGeometry(960, 0);
+        grid.setAssets(cells);
+        return restsAfterOpening(window);
+    };
+    const auto rowsOf = [](const WidgetGridWindowModel& window, const QString& prefix) {
+        return int(std::count_if(window.ids().cbegin(), window.ids().cend(),
+                                 [&](const QString& id) { return id.startsWith(prefix); }));
+    };
+    const auto stocked = [&](const WidgetGridWindowModel& window) {
+        return window.pendingCount() == 0 && rowsOf(window, u"scene-"_s) >= scenes &&
+               rowsOf(window, u"icon-"_s) >= icons;
+    };
+
+    {
+        SCOPED_TRACE("left still");
+        WidgetGridModel grid;
+        WidgetGridWindowModel window(&grid);
+        QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ASSERT_TRUE(opens(grid, window));
+        const QStringList opened = window.ids();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.ids(), opened); // the rest itself makes nothing
+        EXPECT_EQ(rowsOf(window, u"scene-"_s) + rowsOf(window, u"icon-"_s), 0);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return stocked(window); }, 5 * WidgetGridWindowModel::kOpenedStillMs));
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const Frame& f = grid.frameAt(row);
+            const bool pastAbove = f.y + f.height >= top - 2 * screen && f.y <= top - screen;
+            const bool pastBelow = f.y <= top + 3 * screen && f.y + f.height >= top + 2 * screen;
+            if (pastAbove || pastBelow) {
+                EXPECT_TRUE(window.ids().contains(grid.idAt(row))) << grid.idAt(row).toStdString();
+            }
+        }
+        for (int row = 0; row < window.rowCount(); ++row) {
+            const QString& id = window.ids()[row];
+            if (!opened.contains(id)) {
+                EXPECT_TRUE(window.data(window.index(row), WidgetGridModel::DrawnInFullRole).toBool())
+                    << id.toStdString();
+            }
+        }
+    }
+
+    for (const int way : {1, -1}) {
+        SCOPED_TRACE(way > 0 ? "then a step down" : "then a step up");
+        WidgetGridModel grid;
+        WidgetGridWindowModel window(&grid);
+        QAbstractItemModelTester tester(&window, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ASSERT_TRUE(opens(grid, window));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return stocked(window); }, 5 * WidgetGridWindowModel::kOpenedStillMs));
+        QSignalSpy inserted(&window, &QAbstractItemModel::rowsInserted);
+        const double y = top + way * screen;
+        window.setWindow(y - screen, y + 2 * screen, y, y + screen);
+        EXPECT_EQ(inserted.count(), 0);
+        for (int row = 0; row < window.rowCount(); ++row) {
+            const int gridRow = grid.rowOf(window.ids()[row]);
+            ASSERT_GE(gridRow, 0);
+            EXPECT_EQ(window.data(window.index(row), WidgetGridModel::AssetIdRole).toString(),
+                      window.ids()[row]);
+            EXPECT_EQ(window.data(window.index(row), WidgetGridModel::YRole).toDouble(),
+                      grid.frameAt(gridRow).y);
+        }
+    }
+
+    {
+        SCOPED_TRACE("a step down before the pause");
+        WidgetGridModel grid;
+        WidgetGridWindowModel window(&grid);
+        ASSERT_TRUE(opens(grid, window));
+        pageDown(window, 1, screen, top);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.pendingCount() == 0 && rowsOf(window, u"icon-"_s) >= icons; },
+                            5 * WidgetGridWindowModel::kOpenedStillMs));
+        EXPECT_FALSE(QTest::qWaitFor([&] { return rowsOf(window, u"scene-"_s) > 0; },
+                                     2 * WidgetGridWindowModel::kOpenedStillMs));
     }
 }
 
