@@ -69,8 +69,18 @@ class WarmUpItem : public QQuickItem {
         m_done = true;
         QSet<QFont> fonts;
         collectFonts(window()->contentItem(), fonts);
-        if (!fonts.isEmpty())
-            window()->scheduleRenderJob(new LoadFonts(fonts.values()), QQuickWindow::NoStage);
+        // A font shares its private part with the copies it was made from, and looking a font up
+        // writes there: the render thread is given fonts of its own, made from their descriptions,
+        // while this thread goes on laying texts out in theirs.
+        QList<QFont> own;
+        own.reserve(fonts.size());
+        for (const QFont& font : std::as_const(fonts)) {
+            QFont copy;
+            copy.fromString(font.toString());
+            own.append(copy);
+        }
+        if (!own.isEmpty())
+            window()->scheduleRenderJob(new LoadFonts(std::move(own)), QQuickWindow::NoStage);
     }
 
   private:
