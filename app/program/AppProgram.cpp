@@ -4,6 +4,7 @@
 #include "api/AssetTypesEndpoint.h"
 #include "cells/detail/CellSheets.h"
 #include "device/DeviceServices.h"
+#include "device/browser/BrowserPage.h"
 #include "device/browser/BrowserTools.h"
 #include "device/location/LocationService.h"
 #include "device/media/ScreenRecordingService.h"
@@ -49,11 +50,9 @@
 #include "widgets/links/WidgetOpener.h"
 #include "widgets/web/WebEngineSetup.h"
 #include "widgets/web/WebWidgetsInstall.h"
-#include "widgets/web/browser/BrowserCellRegistry.h"
-#include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/experience/ExperienceScheme.h"
-#include "widgets/web/widget/ViewScript.h"
 #include "widgets/web/widget/WidgetWebEnvironment.h"
+#include "widgets/web/widget/WidgetWebViewRegistry.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -66,6 +65,24 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace tarvik::program {
+
+namespace {
+
+// The browser cells of the run as the browser tools see them (none before the engine's code is there).
+device::BrowserCells browserCells() {
+    device::BrowserCells cells;
+    cells.assetIds = [] {
+        widgets::web::WebEngine* engine = widgets::web::loadedWebEngine();
+        return engine ? engine->browserCellIds() : QStringList();
+    };
+    cells.page = [](const QString& assetId) -> std::shared_ptr<device::BrowserPage> {
+        widgets::web::WebEngine* engine = widgets::web::loadedWebEngine();
+        return engine ? engine->browserCellPage(assetId, model::Clock::system()) : nullptr;
+    };
+    return cells;
+}
+
+} // namespace
 
 const QUrl AppProgram::windowQml(u"qrc:/qt/qml/Tarvik/App/AppWindow.qml"_s);
 
@@ -107,10 +124,10 @@ AppProgram::~AppProgram() {
     if (m_webOwner) {
         widgets::web::WidgetWebEnvironment::shared().takePendingViewFragment = nullptr;
         // The keyring goes with the shell's services: the last cookie mirror writes (of the cells
-        // the closing window took away) end while it is still there, and none starts after.
-        widgets::web::BrowserCellRegistry::shared().closeMirrors();
-        // The cells' pages go with the engine that made them, before their profiles.
-        widgets::web::BrowserCellRegistry::shared().closeViews();
+        // the closing window took away) end while it is still there, and none starts after. The
+        // cells' pages go with the engine that made them, before their profiles.
+        if (widgets::web::WebEngine* engine = widgets::web::loadedWebEngine())
+            engine->closeBrowserCells();
     }
     if (model::AssetTypeRegistry::shared() == m_assetTypes.get())
         model::AssetTypeRegistry::setShared(nullptr);
@@ -233,9 +250,13 @@ shell::ShellApplication::Start AppProgram::start(const QStringList& arguments,
     };
     device::installViewEval(
         m_device->executor(), [](QString assetId) { return widgets::web::pageSite(assetId); },
-        [](QString assetId, QString site, QString code) {
-            return widgets::web::runAssetViewScript(std::move(assetId), std::move(site), std::move(code),
-                                                    model::Clock::system());
+        [](QString assetId, QString site, QString code) -> QCoro::Task<std::optional<QString>> {
+            // A page on screen is a page of the engine's code, which is there then.
+            widgets::web::WebEngine* engine = widgets::web::loadedWebEngine();
+            if (!engine)
+                return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
+            return engine->runAssetViewScript(std::move(assetId), std::move(site), std::move(code),
+                                              model::Clock::system());
         },
         allowCellScripts);
     // The browser tools drive the pages of the browser cells; a step that pays or books waits for the
@@ -243,8 +264,7 @@ shell::ShellApplication::Start AppProgram::start(const QStringList& arguments,
     device::installBrowserTools(
         m_device->executor(),
         device::BrowserToolServices{
-            widgets::web::browserToolCells(model::Clock::system()), &model::Clock::system(),
-            &services.appServices().uploads(),
+            browserCells(), &model::Clock::system(), &services.appServices().uploads(),
             [app = &services.appServices()] { return app->api().environment().currentToken(); },
             [approval = &m_device->payApproval()](QString words, QString host) {
                 return approval->request(std::move(words), std::move(host));

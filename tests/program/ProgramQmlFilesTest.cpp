@@ -1,4 +1,5 @@
 #include "support/qml/QmlHarness.h"
+#include "widgets/web/WebEngineSetup.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -8,6 +9,13 @@
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+
+// The browser engine set up before the application object and its code entered, so that the files
+// of its pages find its types, as they do in the program.
+const bool engineReady = [] {
+    tarvik::widgets::web::initializeWebEngine();
+    return true;
+}();
 
 // Every QML file of the program's modules, found in their resources.
 QStringList programQmlFiles() {
@@ -27,6 +35,7 @@ QStringList programQmlFiles() {
 // on another's imports fails here, also when nothing but its first showing would load it (a sheet,
 // a player made by its address).
 TEST(ProgramQmlFiles, EachCompilesWithItsOwnImports) {
+    (void)engineReady;
     tarvik::testing::QmlHarness qml;
     const QStringList files = programQmlFiles();
     ASSERT_GT(files.size(), 100) << "the program's modules are not linked into this test";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/chat/ChatBridgeContext.h"
 #include "jobs/chat/ChatCallbacks.h"
 #include "jobs/chat/ChatPageStart.h"
 #include "jobs/chat/ChatSignals.h"
@@ -31,18 +32,6 @@ class LocalToolCalls;
 }
 
 namespace tarvik::jobs {
-
-// What the bridge reads of the application when it builds a page and loads it.
-struct ChatBridgeContext {
-    std::function<QString()> serverBase;           // the active server's base address
-    std::function<std::optional<QString>()> token; // the signed-in token, asked at each use
-    std::function<ChatStartValues()> startValues;  // all but the pending ask
-    std::function<QString()> currentSceneId;       // the store's current scene, "" for none
-    std::function<void(const QString&)> copyToClipboard;
-    model::Clock* clock = nullptr;
-    device::LocalToolCalls* tools = nullptr;
-    api::APIService* api = nullptr;
-};
 
 // The inputs a host gives the chat page each time its state changes.
 struct ChatPageInputs {

@@ -1,6 +1,6 @@
 #include "jobs/chat/ChatPageAddress.h"
 
-#include "widgets/web/bridge/PageBridge.h"
+#include "widgets/web/page/WebAddress.h"
 
 #include <QUrlQuery>
 
@@ -38,7 +38,7 @@ QString serverOriginOf(const QString& serverBase) {
     const QUrl server(serverBase, QUrl::StrictMode);
     if (!server.isValid() || server.host().isEmpty() || !isWebScheme(server.scheme().toLower()))
         return {};
-    return widgets::web::PageBridge::originOf(server);
+    return widgets::web::pageOrigin(server);
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {

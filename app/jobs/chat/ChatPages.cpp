@@ -1,18 +1,20 @@
 #include "jobs/chat/ChatPages.h"
 
-#include "jobs/chat/ChatPageAddress.h"
 #include "jobs/chat/ChatWebViewCache.h"
-#include "jobs/chat/JobConversationModel.h"
-#include "model/core/Clock.h"
-
-#include "widgets/web/bridge/PageTokenInterceptor.h"
+#include "widgets/web/WebEngineSetup.h"
 
 #include <QQmlEngine>
-#include <QQuickWebEngineProfile>
 
 #include <utility>
 
 namespace tarvik::jobs {
+
+namespace {
+ChatPageMakers& makers() {
+    static ChatPageMakers made;
+    return made;
+}
+} // namespace
 
 ChatPages::ChatPages(Key) {}
 ChatPages::~ChatPages() = default;
@@ -27,38 +29,52 @@ ChatPages* ChatPages::create(QQmlEngine*, QJSEngine*) {
     return &instance();
 }
 
+void ChatPages::setMakers(ChatPageMakers made) {
+    makers() = std::move(made);
+}
+
 void ChatPages::install(std::optional<ChatPageServices> services) {
     // The conversations on screen leave as the availability changes, and put their pages into the
     // cache they were made with: that cache and the profile of its pages go only after them.
-    std::unique_ptr<ChatWebViewCache> oldCache = std::move(m_cache);
+    std::unique_ptr<QObject> oldCache = std::move(m_cache);
     QObject* oldProfile = std::exchange(m_profile, nullptr);
     m_services = std::move(services);
-    if (m_services)
-        m_cache = std::make_unique<ChatWebViewCache>(*m_services->clock);
     Q_EMIT availableChanged();
     oldCache.reset();
     delete oldProfile;
 }
 
+bool ChatPages::ready() {
+    if (!m_services || !m_services->clock)
+        return false;
+    // The engine's code makes the pages, their cache and profile (entered now if it is not yet).
+    if (!makers().cache)
+        widgets::web::loadWebEngine();
+    if (!makers().cache)
+        return false;
+    if (!m_cache)
+        m_cache = makers().cache(*m_services->clock);
+    return m_cache != nullptr;
+}
+
+ChatWebViewCache* ChatPages::cache() {
+    return ready() ? static_cast<ChatWebViewCache*>(m_cache.get()) : nullptr;
+}
+
 QObject* ChatPages::profile() {
-    if (!m_services)
+    if (!ready())
         return nullptr;
     if (!m_profile) {
-        auto* profile = new QQuickWebEngineProfile(this);
-        profile->setOffTheRecord(true);
-        const ChatBridgeContext& context = m_services->bridge;
-        widgets::web::PageTokenSource source{context.serverBase, context.token, &isChatPageAddress};
-        profile->setUrlRequestInterceptor(new widgets::web::PageTokenInterceptor(std::move(source), profile));
-        QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
-        m_profile = profile;
+        m_profile = makers().profile(*m_services, this);
+        QQmlEngine::setObjectOwnership(m_profile, QQmlEngine::CppOwnership);
     }
     return m_profile;
 }
 
-JobConversationModel* ChatPages::makeConversation(QObject* owner) {
-    if (!m_services || !m_cache || !m_services->clock)
+QObject* ChatPages::makeConversation(QObject* owner) {
+    if (!ready())
         return nullptr;
-    return new JobConversationModel(m_services->bridge, *m_cache, *m_services->clock, owner);
+    return makers().conversation(*m_services, *m_cache, owner);
 }
 
 } // namespace tarvik::jobs

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "jobs/chat/ChatBridge.h"
-#include "jobs/chat/JobConversationModel.h"
+#include "jobs/chat/ChatBridgeContext.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,13 +26,20 @@ class DataStore;
 namespace tarvik::jobs {
 
 class ChatWebViewCache;
-class JobConversationModel;
 
 // The services a job's conversation is built on.
 struct ChatPageServices {
     ChatBridgeContext bridge; // server, token, start values, clipboard, clock, tools, API
     model::Clock* clock = nullptr;
     store::DataStore* store = nullptr; // the pending new-job message; may be null in tests
+};
+
+// What the browser engine's code makes for the chat pages (installed as it is entered): the cache of
+// recent pages, a conversation's model over it, and the pages' profile.
+struct ChatPageMakers {
+    std::function<std::unique_ptr<QObject>(model::Clock& clock)> cache;
+    std::function<QObject*(const ChatPageServices& services, QObject& cache, QObject* owner)> conversation;
+    std::function<QObject*(const ChatPageServices& services, QObject* parent)> profile;
 };
 
 // Where QML conversation views get their models: the composition root installs the services, and
@@ -51,9 +58,13 @@ class ChatPages : public QObject {
 
     void install(std::optional<ChatPageServices> services);
     bool available() const { return m_services.has_value(); }
-    ChatWebViewCache* cache() const { return m_cache.get(); }
+    // The cache of recent pages; null before the engine's code made it.
+    ChatWebViewCache* cache();
+    // Called by the engine's code as it is entered.
+    static void setMakers(ChatPageMakers makers);
 
-    Q_INVOKABLE tarvik::jobs::JobConversationModel* makeConversation(QObject* owner);
+    // A JobConversationModel owned by `owner`; null without services or where there is no engine.
+    Q_INVOKABLE QObject* makeConversation(QObject* owner);
     // The chat views' web profile: off the record (nothing of the page is written to disk), its
     // main-frame loads of the server's chat pages carrying the token. Null without services.
     Q_INVOKABLE QObject* profile();
@@ -64,8 +75,10 @@ class ChatPages : public QObject {
   private:
     struct Key {};
     explicit ChatPages(Key);
+    bool ready();
+
     std::optional<ChatPageServices> m_services;
-    std::unique_ptr<ChatWebViewCache> m_cache;
+    std::unique_ptr<QObject> m_cache;
     QObject* m_profile = nullptr;
 };
 

@@ -7,8 +7,8 @@
 #include "services/auth/AuthService.h"
 #include "store/DataStore.h"
 #include "widgets/web/WebEngineSetup.h"
-#include "widgets/web/experience/ExperienceBridge.h"
 #include "widgets/web/experience/ExperienceScheme.h"
+#include "widgets/web/experience/ExperienceViewBridge.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -96,9 +96,12 @@ void ExperienceHost::attach(QObject* view) {
         in.user = services->auth->currentUser();
 
     model::Clock& clock = services->clock ? *services->clock : model::Clock::system();
-    m_bridge = new widgets::web::ExperienceBridge(contextJson(makeContext(std::move(in))), m_dark,
-                                                  {&clock, services->openExternally}, this);
-    connect(m_bridge, &widgets::web::ExperienceBridge::revealedChanged, this,
+    widgets::web::WebEngine* engine = widgets::web::loadWebEngine();
+    if (!engine)
+        return;
+    m_bridge = engine->makeExperienceBridge(contextJson(makeContext(std::move(in))), m_dark,
+                                            {&clock, services->openExternally}, this);
+    connect(m_bridge, &widgets::web::ExperienceViewBridge::revealedChanged, this,
             &ExperienceHost::revealedChanged);
     m_bridge->attach(view);
 
@@ -117,12 +120,12 @@ void ExperienceHost::attach(QObject* view) {
     m_session =
         new ExperienceSession(*services->api, clock, asset, m_sceneId, !m_editable, std::move(hooks), this);
     m_stamp = ExperienceSession::contentStamp(asset);
-    connect(m_bridge, &widgets::web::ExperienceBridge::messageReceived, m_session,
+    connect(m_bridge, &widgets::web::ExperienceViewBridge::messageReceived, m_session,
             [session = m_session](const widgets::web::ExperienceMessage& m) {
                 if (session)
                     session->handleMessage(m);
             });
-    connect(m_bridge, &widgets::web::ExperienceBridge::messageReceived, this,
+    connect(m_bridge, &widgets::web::ExperienceViewBridge::messageReceived, this,
             [this](const widgets::web::ExperienceMessage& m) { Q_EMIT pageMessage(messageMap(m.body)); });
 
     if (const auto cached = services->cache->loadCachedExperience(m_experience)) {

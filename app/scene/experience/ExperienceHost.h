@@ -4,7 +4,7 @@
 #include "ExperienceSession.h"
 
 #include "widgets/renderer/WidgetAsset.h"
-#include "widgets/web/experience/ExperienceBridge.h"
+#include "widgets/web/experience/ExperienceViewBridge.h"
 
 #include <QObject>
 #include <QPointer>
@@ -87,7 +87,7 @@ class ExperienceHost : public QObject {
     Q_INVOKABLE void runScript(const QString& script);
 
     ExperienceSession* session() const { return m_session; }
-    widgets::web::ExperienceBridge* bridge() const { return m_bridge; }
+    widgets::web::ExperienceViewBridge* bridge() const { return m_bridge; }
 
   Q_SIGNALS:
     void inputsChanged();
@@ -111,7 +111,7 @@ class ExperienceHost : public QObject {
     QString m_stamp;
     // The web view handed to attach() before the cell was set.
     QPointer<QObject> m_view;
-    QPointer<widgets::web::ExperienceBridge> m_bridge;
+    QPointer<widgets::web::ExperienceViewBridge> m_bridge;
     QPointer<ExperienceSession> m_session;
 };
 

@@ -7,9 +7,9 @@
 #include "model/async/Launch.h"
 #include "model/core/Clock.h"
 
-#include <QCoreApplication>
+#include "widgets/web/WebEngineSetup.h"
+
 #include <QPointer>
-#include <QQuickWebEngineProfile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,12 +90,8 @@ void DesignPreviewModel::pickLinkStyle(const QString& key, const QString& style)
 }
 
 QObject* DesignPreviewModel::webProfile() const {
-    static QQuickWebEngineProfile* profile = [] {
-        auto* p = new QQuickWebEngineProfile(QCoreApplication::instance());
-        p->setOffTheRecord(true);
-        return p;
-    }();
-    return profile;
+    widgets::web::WebEngine* engine = widgets::web::loadWebEngine();
+    return engine ? engine->designPreviewProfile() : nullptr;
 }
 
 bool DesignPreviewModel::isServerPage(const QUrl& url) const {

@@ -1,30 +1,47 @@
 #include "widgets/web/WebEngineSetup.h"
 
-#include "widgets/web/bridge/PageTokenInterceptor.h"
-#include "widgets/web/bridge/WebFileTransfer.h"
-#include "widgets/web/experience/ExperienceScheme.h"
-#include "widgets/web/held/HeldPages.h"
-
 #include <QCoreApplication>
-#include <QQuickWebEngineProfile>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QFileInfo>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+
+// Defined by a program that links the engine's code in (tarvik_webengine's entry source); null in
+// one that loads it as a module.
+extern "C" void tarvik_webengine_enter() __attribute__((weak));
 
 namespace tarvik::widgets::web {
 
 namespace {
 
-std::atomic<bool> available{false};
-// Set as the widget profile is made (whose making starts the engine when no other profile did).
-std::atomic<bool> widgetProfileMade{false};
-PageTokenSource* tokenSource() {
+std::atomic<bool> prepared{false};
+WebEngine* installed = nullptr;
+bool entering = false;
+
+std::function<bool()>& loader() {
+    static std::function<bool()> load;
+    return load;
+}
+
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void(WebEngine&)> run;
+};
+std::vector<Waiting>& waiting() {
+    static std::vector<Waiting> list;
+    return list;
+}
+
+PageTokenSource& tokenSource() {
     static PageTokenSource source;
-    return &source;
+    return source;
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -42,15 +59,60 @@ void dropRegistrationNotice(QtMsgType type, const QMessageLogContext& context, c
 
 } // namespace
 
-void initializeWebEngine() {
-    if (available.exchange(true))
+void prepareWebEngine() {
+    if (prepared.exchange(true))
         return;
     // The engine reads its flags when it starts, which is after this (with the first profile).
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
-    registerExperienceScheme();
-    registerHeldPageScheme();
-    QtWebEngineQuick::initialize();
+    // The engine's pages draw through GL contexts shared with the windows' (what the engine's own
+    // set-up asks for, set here so that nothing of the engine is loaded for it).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     previousHandler = qInstallMessageHandler(dropRegistrationNotice);
+}
+
+void initializeWebEngine() {
+    prepareWebEngine();
+    if (tarvik_webengine_enter)
+        loadWebEngine();
+}
+
+void setWebEngineLoader(std::function<bool()> load) {
+    loader() = std::move(load);
+}
+
+WebEngine* loadWebEngine() {
+    if (installed || entering)
+        return installed;
+    entering = true;
+    if (tarvik_webengine_enter)
+        tarvik_webengine_enter();
+    else if (loader())
+        loader()();
+    entering = false;
+    return installed;
+}
+
+WebEngine* loadedWebEngine() {
+    return installed;
+}
+
+void whenWebEngineLoaded(QObject* context, std::function<void(WebEngine&)> run) {
+    if (installed)
+        run(*installed);
+    else
+        waiting().push_back({context, std::move(run)});
+}
+
+void installWebEngine(WebEngine* engine) {
+    if (installed || !engine)
+        return;
+    installed = engine;
+    std::vector<Waiting> ready = std::move(waiting());
+    waiting().clear();
+    for (Waiting& w : ready)
+        if (w.context)
+            w.run(*installed);
 }
 
 QByteArray engineFlags(const QByteArray& personFlags) {
@@ -82,36 +144,26 @@ bool isEngineRegistrationNotice(QtMsgType type, const QString& message) {
 }
 
 bool webEngineAvailable() {
-    return available.load();
+    return prepared.load() && (installed || tarvik_webengine_enter || loader());
 }
 
 void setWidgetTokenSource(const PageTokenSource& token) {
-    *tokenSource() = token;
+    tokenSource() = token;
 }
 
-QQuickWebEngineProfile* widgetProfile() {
-    static QQuickWebEngineProfile* profile = [] {
-        widgetProfileMade.store(true);
-        auto* p = new QQuickWebEngineProfile(QCoreApplication::instance());
-        p->setStorageName(u"widgets"_s);
-        p->setOffTheRecord(false);
-        p->setUrlRequestInterceptor(new PageTokenInterceptor(
-            {[] { return tokenSource()->serverURL ? tokenSource()->serverURL() : QString(); },
-             [] { return tokenSource()->token ? tokenSource()->token() : std::nullopt; }},
-            p));
-        WebFileTransfer::shared().watch(p);
-        return p;
-    }();
-    return profile;
+const PageTokenSource& widgetTokenSource() {
+    return tokenSource();
 }
 
 bool webEngineWaiting() {
-    return webEngineAvailable() && !widgetProfileMade.load();
+    return webEngineAvailable() && !(installed && installed->widgetProfileMade());
 }
 
 void startWebEngine() {
-    if (webEngineWaiting())
-        widgetProfile();
+    if (!webEngineWaiting())
+        return;
+    if (WebEngine* engine = loadWebEngine())
+        engine->widgetProfile();
 }
 
 } // namespace tarvik::widgets::web

@@ -4,11 +4,6 @@
 #include "services/ServerConfig.h"
 #include "services/auth/AuthService.h"
 #include "widgets/web/WebEngineSetup.h"
-#include "widgets/web/bridge/DownloadAnnouncer.h"
-#include "widgets/web/bridge/PageBridge.h"
-#include "widgets/web/bridge/QuickFilePanels.h"
-#include "widgets/web/bridge/WebFileTransfer.h"
-#include "widgets/web/browser/BrowserCellRegistry.h"
 #include "widgets/web/stores/MapCameraStore.h"
 #include "widgets/web/stores/TranslationStore.h"
 #include "widgets/web/widget/CellChromeHost.h"
@@ -44,20 +39,16 @@ void installWebWidgets(services::AppServices& services, QObject* owner) {
     };
     services.auth().setHooks(std::move(hooks));
 
-    CellChromeHost::shared().setEvaluate(
-        [](QObject* view, const QString& script) { PageBridge::evaluate(view, script); });
+    CellChromeHost::shared().setEvaluate([](QObject* view, const QString& script) {
+        if (WebEngine* engine = loadedWebEngine())
+            engine->evaluate(view, script);
+    });
 
-    // Downloads and file inputs of pages ask with panels in the page's window.
-    WebFileTransfer::shared().setPanels(std::make_shared<QuickFilePanels>());
-    // Each file in place is announced to the desktop session (nothing when there is no session bus).
-    auto* announcer = new DownloadAnnouncer(QDBusConnection::sessionBus(), owner);
-    announcer->follow(WebFileTransfer::shared());
-
-    // Browser cells mirror their cookies into the keyring (one item per cell).
-    BrowserCellRegistry::Environment browsers;
-    browsers.secrets = &services.secrets();
-    browsers.clock = &services.clock();
-    BrowserCellRegistry::shared().setEnvironment(std::move(browsers));
+    // The file panels, download notices and cookie mirrors, once the engine's code is there.
+    whenWebEngineLoaded(owner, [secrets = &services.secrets(), clock = &services.clock(),
+                                owner = QPointer<QObject>(owner)](WebEngine& engine) {
+        engine.installWidgets(secrets, clock, owner);
+    });
 
     WidgetWebEnvironment& env = WidgetWebEnvironment::shared();
     env.token = token;

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program's main does it.
-    tarvik::widgets::web::initializeWebEngine();
+    tarvik::widgets::web::prepareWebEngine();
     tarvik::shell::sharedgl::deferMaking();
     QGuiApplication app(argc, argv);
     tarvik::shell::sharedgl::startMaking();

@@ -8,6 +8,7 @@
 #include "support/qml/QmlHarness.h"
 #include "widgets/common/WidgetPayload.h"
 #include "widgets/web/WebEngineSetup.h"
+#include "widgets/web/WidgetProfile.h"
 #include "widgets/web/bridge/PageBridge.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
 #include "widgets/web/browser/BrowserCoordinator.h"

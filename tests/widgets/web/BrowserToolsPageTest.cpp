@@ -11,6 +11,7 @@
 #include "model/core/Clock.h"
 #include "widgets/common/WidgetPayload.h"
 #include "widgets/web/WebEngineSetup.h"
+#include "widgets/web/WidgetProfile.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
 #include "widgets/web/browser/BrowserToolPages.h"
 #include "widgets/web/widget/ViewScript.h"

@@ -5,7 +5,7 @@
 #include "model/core/Clock.h"
 #include "support/FakeServer.h"
 #include "support/Gate.h"
-#include "widgets/web/experience/ExperienceScheme.h"
+#include "widgets/web/experience/ExperienceSchemeHandler.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -153,7 +153,7 @@ TEST_F(Downloads, NothingComesInBeforeThePersonChoseAndTheNameKeepsNoFolderNorLe
     panels->saveAnswers = {destination()};
     QSignalSpy finished(&transfer, &WebFileTransfer::finished);
     // The window's list of downloads follows along.
-    tarvik::widgets::web::DownloadList list(transfer);
+    tarvik::widgets::web::DownloadList list(&transfer);
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     startDownload(u"/dl/dotted"_s);
     ASSERT_TRUE(stream->waitForClient());

@@ -16,6 +16,7 @@
 #include "settings/profile/AIConsent.h"
 #include "shell/entry/ShellServices.h"
 #include "widgets/web/widget/ViewScript.h"
+#include "widgets/web/widget/WidgetWebViewRegistry.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -11,7 +11,7 @@ KitSheet {
     id: root
     centred: false
     closesOnClickBeside: true
-    property JobConversationModel conversation: null
+    property QtObject conversation: null
     property var urls: []
     property int currentIndex: 0
     signal dismissed()

@@ -11,7 +11,7 @@ Item {
     property string conversationId
     property string sceneId
     property int refreshTrigger: 0
-    readonly property JobConversationModel conversation: ChatPages.available ? ChatPages.makeConversation(root) : null
+    readonly property QtObject conversation: ChatPages.available ? ChatPages.makeConversation(root) : null
 
     Binding { target: root.conversation; property: "conversationId"; value: root.conversationId; when: root.conversation !== null }
     Binding { target: root.conversation; property: "sceneId"; value: root.sceneId; when: root.conversation !== null }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebEngine
 import Tarvik.Settings
 
 // One preview page of the server on a transparent web view. An address equal to the one shown
@@ -13,30 +12,16 @@ Item {
     clip: true
 
     Loader {
+        id: view
         anchors.fill: parent
         active: root.preview.webViews
-        sourceComponent: WebEngineView {
-            id: web
-            profile: root.preview.webProfile()
-            backgroundColor: "transparent"
-            enabled: root.interactive
-            settings.javascriptCanOpenWindows: false
-            function follow() {
-                if (root.address.toString().length > 0 && web.url !== root.address)
-                    web.url = root.address
-            }
-            Component.onCompleted: web.follow()
-            Connections {
-                target: root
-                function onAddressChanged() { web.follow() }
-            }
-            onNavigationRequested: request => {
-                if (!root.preview.isServerPage(request.url)) {
-                    request.action = WebEngineNavigationRequest.IgnoreRequest
-                    root.preview.openOutside(request.url)
-                }
-            }
-            onNewWindowRequested: request => root.preview.openOutside(request.requestedUrl)
+        // Made with its profile, then kept to this item's address and input.
+        Component.onCompleted: view.setSource("qrc:/qt/qml/Tarvik/Settings/BrandPreviewWebView.qml",
+                                              { preview: root.preview, address: root.address,
+                                                interactive: root.interactive })
+        onLoaded: {
+            view.item.interactive = Qt.binding(() => root.interactive)
+            view.item.address = Qt.binding(() => root.address)
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "widgets/web/bridge/DownloadAnnouncer.h"
 
-#include "widgets/web/bridge/WebFileTransfer.h"
+#include "widgets/web/bridge/DownloadSource.h"
 
 #include <QDBusMessage>
 
@@ -10,8 +10,8 @@ DownloadAnnouncer::DownloadAnnouncer(QDBusConnection bus, QObject* parent)
     : QObject(parent)
     , m_bus(std::move(bus)) {}
 
-void DownloadAnnouncer::follow(WebFileTransfer& transfer) {
-    connect(&transfer, &WebFileTransfer::finished, this, [this](const QString& file) { announce(file); });
+void DownloadAnnouncer::follow(DownloadSource& transfer) {
+    connect(&transfer, &DownloadSource::finished, this, [this](const QString& file) { announce(file); });
 }
 
 bool DownloadAnnouncer::announce(const QString& file) {

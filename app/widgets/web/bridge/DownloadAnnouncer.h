@@ -11,7 +11,7 @@
 
 namespace tarvik::widgets::web {
 
-class WebFileTransfer;
+class DownloadSource;
 
 class DownloadAnnouncer : public QObject {
     Q_OBJECT
@@ -23,7 +23,7 @@ class DownloadAnnouncer : public QObject {
     explicit DownloadAnnouncer(QDBusConnection bus, QObject* parent = nullptr);
 
     // Announces every file the transfer puts in place.
-    void follow(WebFileTransfer& transfer);
+    void follow(DownloadSource& transfer);
     // Sends the signal for one file; false when there is no bus or the message could not be queued
     // (nothing else happens: a download never fails for want of a listener).
     bool announce(const QString& file);

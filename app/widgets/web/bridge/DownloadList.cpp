@@ -1,5 +1,7 @@
 #include "widgets/web/bridge/DownloadList.h"
 
+#include "widgets/web/WebEngineSetup.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -7,17 +9,31 @@
 
 namespace tarvik::widgets::web {
 
-DownloadList::DownloadList(WebFileTransfer& transfer, QObject* parent)
-    : QAbstractListModel(parent)
-    , m_transfer(transfer) {
-    connect(&m_transfer, &WebFileTransfer::progressChanged, this, &DownloadList::follow);
-    follow();
+DownloadList::DownloadList(DownloadSource* transfer, QObject* parent)
+    : QAbstractListModel(parent) {
+    setSource(transfer);
 }
 
 DownloadList* DownloadList::create(QQmlEngine*, QJSEngine*) {
-    static auto* list = new DownloadList(WebFileTransfer::shared(), &WebFileTransfer::shared());
+    static auto* list = [] {
+        auto* made = new DownloadList(nullptr);
+        whenWebEngineLoaded(made, [made](WebEngine& engine) {
+            made->setParent(&engine.downloads());
+            made->setSource(&engine.downloads());
+        });
+        return made;
+    }();
     QJSEngine::setObjectOwnership(list, QJSEngine::CppOwnership);
     return list;
+}
+
+void DownloadList::setSource(DownloadSource* transfer) {
+    if (m_transfer)
+        disconnect(m_transfer, nullptr, this, nullptr);
+    m_transfer = transfer;
+    if (m_transfer)
+        connect(m_transfer, &DownloadSource::progressChanged, this, &DownloadList::follow);
+    follow();
 }
 
 int DownloadList::rowCount(const QModelIndex& parent) const {
@@ -52,12 +68,13 @@ QHash<int, QByteArray> DownloadList::roleNames() const {
 }
 
 void DownloadList::cancel(int row) {
-    if (row >= 0 && row < count())
-        m_transfer.cancel(m_rows[static_cast<std::size_t>(row)].id);
+    if (m_transfer && row >= 0 && row < count())
+        m_transfer->cancel(m_rows[static_cast<std::size_t>(row)].id);
 }
 
 void DownloadList::follow() {
-    const std::vector<DownloadProgress> now = m_transfer.progress();
+    const std::vector<DownloadProgress> now =
+        m_transfer ? m_transfer->progress() : std::vector<DownloadProgress>{};
     const int before = count();
     // Gone downloads leave their rows; the ones still running keep their order.
     for (int row = count() - 1; row >= 0; --row) {

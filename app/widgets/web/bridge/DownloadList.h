@@ -1,8 +1,10 @@
 #pragma once
 // The running downloads of the embedded pages as the window shows them: a row per download, oldest
 // first, with its name, how far it has come and whether the person has chosen where it goes, and the
-// person's cancel. Follows WebFileTransfer::progressChanged. Main thread.
-#include "widgets/web/bridge/WebFileTransfer.h"
+// person's cancel. Follows DownloadSource::progressChanged. Main thread.
+#include "widgets/web/bridge/DownloadSource.h"
+
+#include <QPointer>
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
@@ -30,8 +32,9 @@ class DownloadList : public QAbstractListModel {
         PlacedRole,                // the person has chosen where it goes
     };
 
-    explicit DownloadList(WebFileTransfer& transfer, QObject* parent = nullptr);
-    // The one over WebFileTransfer::shared().
+    explicit DownloadList(DownloadSource* transfer, QObject* parent = nullptr);
+    // The one over the run's transfer (WebEngine::downloads()), which it follows once the engine's
+    // code is entered; empty until then.
     static DownloadList* create(QQmlEngine*, QJSEngine*);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -41,6 +44,8 @@ class DownloadList : public QAbstractListModel {
 
     // The person cancels the download of that row.
     Q_INVOKABLE void cancel(int row);
+    // Follows `transfer` from now on.
+    void setSource(DownloadSource* transfer);
 
   Q_SIGNALS:
     void countChanged();
@@ -48,7 +53,7 @@ class DownloadList : public QAbstractListModel {
   private:
     void follow();
 
-    WebFileTransfer& m_transfer;
+    QPointer<DownloadSource> m_transfer;
     std::vector<DownloadProgress> m_rows;
 };
 

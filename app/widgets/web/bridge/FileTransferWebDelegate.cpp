@@ -1,7 +1,7 @@
 #include "widgets/web/bridge/FileTransferWebDelegate.h"
 
 #include "model/async/Launch.h"
-#include "widgets/web/bridge/WebFileTransfer.h"
+#include "widgets/web/WebEngineSetup.h"
 
 #include <QVariant>
 
@@ -31,7 +31,8 @@ void FileTransferWebDelegate::answerFileDialog(QObject* request) {
     request->setProperty("accepted", true);
     const OpenPanelOptions options = openPanelOptions(request->property("mode").toInt(),
                                                       request->property("acceptedMimeTypes").toStringList());
-    auto panels = WebFileTransfer::shared().panels();
+    const WebEngine* engine = loadedWebEngine();
+    auto panels = engine ? engine->filePanels() : nullptr;
     QPointer<QObject> guarded(request);
     QPointer<QObject> anchor = m_anchor;
     model::launch(this,
@@ -50,7 +51,8 @@ void FileTransferWebDelegate::answerFileDialog(QObject* request) {
 }
 
 void FileTransferWebDelegate::watchDownloads(QObject* profile) {
-    WebFileTransfer::shared().watch(profile);
+    if (WebEngine* engine = loadWebEngine())
+        engine->watchDownloads(profile);
 }
 
 } // namespace tarvik::widgets::web

@@ -1,5 +1,7 @@
 #include "widgets/web/bridge/PageBridge.h"
 
+#include "widgets/web/page/WebAddress.h"
+
 #include "widgets/web/bridge/ScriptText.h"
 
 #include "model/coding/Coding.h"
@@ -245,18 +247,7 @@ void PageBridge::evaluate(QObject* view, const QString& script) {
 }
 
 QString PageBridge::originOf(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if ((scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
-        return u"null"_s;
-    QString host = url.host(QUrl::FullyEncoded);
-    if (host.contains(u':'))
-        host = u'[' + host + u']';
-    QString origin = scheme + u"://"_s + host;
-    const int port = url.port();
-    const int standard = scheme == u"https"_s ? 443 : 80;
-    if (port >= 0 && port != standard)
-        origin += u':' + QString::number(port);
-    return origin;
+    return pageOrigin(url);
 }
 
 bool PageBridge::acceptsSender(const PageSender& sender) const {

@@ -11,29 +11,13 @@
 // PageRedirectGuard: a main-frame redirect that would change whether the token goes along (leaving
 // the server, or arriving on it) is stopped before it is sent, and its target loaded afresh, which
 // passes the interceptor again. A redirect that stays on the same side follows as usual.
-#include "widgets/web/bridge/AppServerPage.h"
+#include "widgets/web/bridge/PageTokenSource.h"
 
-#include <QString>
 #include <QUrl>
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include <functional>
-#include <optional>
-
 namespace tarvik::widgets::web {
-
-struct PageTokenSource {
-    std::function<QString()> serverURL;            // the current server address
-    std::function<std::optional<QString>()> token; // the active account's bearer token
-    // Which page addresses carry the token, given the server address; isAppServerPage when unset
-    // (the chat page's views carry it on the server's chat pages instead).
-    std::function<bool(const QUrl& page, const QString& serverURL)> carriesToken = {};
-
-    bool carries(const QUrl& page, const QString& server) const {
-        return carriesToken ? carriesToken(page, server) : isAppServerPage(page, server);
-    }
-};
 
 class PageTokenInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT

@@ -83,7 +83,7 @@ WebFileTransfer& WebFileTransfer::shared() {
 }
 
 WebFileTransfer::WebFileTransfer(QObject* parent)
-    : QObject(parent) {}
+    : DownloadSource(parent) {}
 
 WebFileTransfer::~WebFileTransfer() = default;
 

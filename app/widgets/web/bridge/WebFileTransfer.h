@@ -13,6 +13,7 @@
 // as it was, and a folder there is never replaced. A failed download logs
 // "Download <name> failed: <reason>" (source "WebFileTransfer"; "?" before a file was chosen) and
 // leaves nothing behind.
+#include "widgets/web/bridge/DownloadSource.h"
 #include "widgets/web/bridge/FilePanels.h"
 
 #include <QHash>
@@ -35,18 +36,7 @@ namespace tarvik::widgets::web {
 // no control characters and no leading dots or spaces ("download" when nothing is left).
 QString proposedDownloadName(const QString& suggested);
 
-// Where one running download stands.
-struct DownloadProgress {
-    quint32 id = 0;
-    QString name;        // the chosen file's name, or the proposed one while the panel is open
-    qint64 received = 0; // bytes
-    qint64 total = -1;   // bytes; -1 when the page does not say
-    bool placed = false; // the person has chosen where it goes
-    bool paused = false; // not coming in: waiting for its place, or held by the engine
-    friend bool operator==(const DownloadProgress&, const DownloadProgress&) = default;
-};
-
-class WebFileTransfer : public QObject {
+class WebFileTransfer : public DownloadSource {
     Q_OBJECT
   public:
     // The shared instance, made on first use.
@@ -70,17 +60,8 @@ class WebFileTransfer : public QObject {
 
     // The chosen file of each running download.
     int runningCount() const { return static_cast<int>(m_entries.size()); }
-    // The running downloads, oldest first.
-    std::vector<DownloadProgress> progress() const;
-    // Cancels the running download `id` (its staging file goes; the chosen file stays as it was).
-    void cancel(quint32 id);
-
-  Q_SIGNALS:
-    // progress() changed.
-    void progressChanged();
-    // The file is in place.
-    void finished(const QString& path);
-    void failed(const QString& message);
+    std::vector<DownloadProgress> progress() const override;
+    void cancel(quint32 id) override;
 
   private Q_SLOTS:
     void takeQuickDownload(QObject* download);

@@ -155,7 +155,7 @@ QString experienceMarkdownScript(const QString& markdown) {
 
 ExperienceBridge::ExperienceBridge(QByteArray contextJson, bool dark, Environment environment,
                                    QObject* parent)
-    : FileTransferWebDelegate(parent)
+    : ExperienceViewBridge(parent)
     , m_contextJson(std::move(contextJson))
     , m_dark(dark)
     , m_env(std::move(environment)) {}

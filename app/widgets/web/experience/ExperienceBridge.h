@@ -16,8 +16,7 @@
 //
 // QML: a WebEngineView on the experience profile with `Component.onCompleted: bridge.attach(view)`.
 // Tests attach a QWebEnginePage (opacity is then kept on the bridge alone).
-#include "widgets/web/bridge/FileTransferWebDelegate.h"
-#include "widgets/web/experience/ExperienceMessage.h"
+#include "widgets/web/experience/ExperienceViewBridge.h"
 #include "widgets/web/page/WidgetScrollState.h"
 
 #include <QPointer>
@@ -52,38 +51,29 @@ QString experiencePostScript(boost::json::object message);
 // "setMarkdown" when it has one (nothing happens otherwise).
 QString experienceMarkdownScript(const QString& markdown);
 
-class ExperienceBridge : public FileTransferWebDelegate {
+class ExperienceBridge : public ExperienceViewBridge {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the experience host")
-    Q_PROPERTY(bool revealed READ revealed NOTIFY revealedChanged)
 
   public:
     static constexpr QLatin1String handlerName{"tarvikExperience"};
 
-    struct Environment {
-        model::Clock* clock = nullptr;                   // the reveal fallback; the system clock when none
-        std::function<void(const QUrl&)> openExternally; // http and https links only reach it
-    };
+    using Environment = ExperiencePageEnvironment;
     ExperienceBridge(QByteArray contextJson, bool dark, Environment environment, QObject* parent = nullptr);
     ~ExperienceBridge() override;
 
-    // Sets the view up (scripts, handler). Loads nothing.
-    Q_INVOKABLE void attach(QObject* view);
-    // Stops loading and detaches.
-    Q_INVOKABLE void tearDown();
+    void attach(QObject* view) override;
+    void tearDown() override;
 
-    // Loads a bundle's entry file (its experience page address).
-    void showEntry(const QUrl& entryUrl);
-    void showLoading(const QString& experienceId);
-    void showMissing(const QString& experienceId);
-    // Posts a message into the page (window "message" event).
-    void post(const boost::json::object& message);
-    void setMarkdown(const QString& markdown);
-    // Runs a script of the program's own in the page, its result dropped.
-    void evaluate(const QString& script);
+    void showEntry(const QUrl& entryUrl) override;
+    void showLoading(const QString& experienceId) override;
+    void showMissing(const QString& experienceId) override;
+    void post(const boost::json::object& message) override;
+    void setMarkdown(const QString& markdown) override;
+    void evaluate(const QString& script) override;
 
-    bool revealed() const { return m_revealed; }
+    bool revealed() const override { return m_revealed; }
     WidgetScrollState lastKnownScrollState() const { return m_lastKnownScroll; }
     QUrl entryUrl() const { return m_entry; }
     QObject* view() const { return m_view; }
@@ -91,10 +81,6 @@ class ExperienceBridge : public FileTransferWebDelegate {
     // Whether a navigation may go on in the view (opens the link elsewhere when not).
     bool allowNavigation(const QUrl& target, bool linkActivated, bool mainFrame);
     void openNewWindow(const QUrl& target);
-
-  Q_SIGNALS:
-    void revealedChanged();
-    void messageReceived(const tarvik::widgets::web::ExperienceMessage& message);
 
   private Q_SLOTS:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);

@@ -1,16 +1,9 @@
 #include "widgets/web/experience/ExperienceScheme.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QQuickWebEngineProfile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,14 +21,6 @@ bool isDigest(const QString& text) {
 }
 
 } // namespace
-
-void registerExperienceScheme() {
-    QWebEngineUrlScheme scheme(kExperienceScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
-                    QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
 
 std::optional<QUrl> experienceUrl(const QString& root, const QString& entryFile) {
     const QString base = bundlesFolder(root) + u'/';
@@ -77,30 +62,6 @@ std::optional<QString> experienceFile(const QString& root, const QUrl& url) {
     return resolved;
 }
 
-ExperienceSchemeHandler::ExperienceSchemeHandler(QString root, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent)
-    , m_root(std::move(root)) {}
-
-void ExperienceSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-    if (job->requestMethod() != "GET") {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
-        return;
-    }
-    const auto path = experienceFile(m_root, job->requestUrl());
-    if (!path) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    auto* file = new QFile(*path, job);
-    if (!file->open(QIODevice::ReadOnly)) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    const QByteArray mime =
-        QMimeDatabase().mimeTypeForFile(*path, QMimeDatabase::MatchExtension).name().toUtf8();
-    job->reply(mime, file);
-}
-
 namespace {
 QString& rootSetting() {
     static QString root;
@@ -115,16 +76,6 @@ QString experienceRoot() {
 
 void setExperienceRoot(const QString& root) {
     rootSetting() = root;
-}
-
-QQuickWebEngineProfile* experienceProfile(const QString& root) {
-    static QQuickWebEngineProfile* profile = [&root] {
-        auto* p = new QQuickWebEngineProfile(QCoreApplication::instance());
-        p->setOffTheRecord(true);
-        p->installUrlSchemeHandler(kExperienceScheme, new ExperienceSchemeHandler(root, p));
-        return p;
-    }();
-    return profile;
 }
 
 } // namespace tarvik::widgets::web

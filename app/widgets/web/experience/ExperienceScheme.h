@@ -5,18 +5,12 @@
 // nothing else on disk, and a page's origin ("tarvik-experience://<key>") is its experience.
 #include <QString>
 #include <QUrl>
-#include <QWebEngineUrlSchemeHandler>
 
 #include <optional>
-
-class QQuickWebEngineProfile;
 
 namespace tarvik::widgets::web {
 
 inline constexpr char kExperienceScheme[] = "tarvik-experience";
-
-// Registers the scheme (secure, local); before the application object exists.
-void registerExperienceScheme();
 
 // The page address of a bundle's entry file: "<key>/<digest>/index.html" under `root`'s
 // "AssetExperiences" folder. None when the file lies elsewhere.
@@ -25,19 +19,6 @@ std::optional<QUrl> experienceUrl(const QString& root, const QString& entryFile)
 // the key's experience) and exists; none otherwise.
 std::optional<QString> experienceFile(const QString& root, const QUrl& url);
 
-class ExperienceSchemeHandler : public QWebEngineUrlSchemeHandler {
-    Q_OBJECT
-  public:
-    ExperienceSchemeHandler(QString root, QObject* parent = nullptr);
-    void requestStarted(QWebEngineUrlRequestJob* job) override;
-
-  private:
-    QString m_root;
-};
-
-// The profile of experience pages (off the record, the scheme's handler over `root`). Made on first
-// use; main thread.
-QQuickWebEngineProfile* experienceProfile(const QString& root);
 // The folder the experience bundles are kept under: the application's data folder unless a program
 // (a test, the screens) sets another before the first page.
 QString experienceRoot();

@@ -77,4 +77,19 @@ QUrl tileRenderURL(const QUrl& url) {
     return url;
 }
 
+QString pageOrigin(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
+        return u"null"_s;
+    QString host = url.host(QUrl::FullyEncoded);
+    if (host.contains(u':'))
+        host = u'[' + host + u']';
+    QString origin = scheme + u"://"_s + host;
+    const int port = url.port();
+    const int standard = scheme == u"https"_s ? 443 : 80;
+    if (port >= 0 && port != standard)
+        origin += u':' + QString::number(port);
+    return origin;
+}
+
 } // namespace tarvik::widgets::web

@@ -28,4 +28,8 @@ QUrl settingQueryItem(const QUrl& url, const QString& name, const QString& value
 // A URL whose path ends in "api", "widgets", <id>, "render" gains "cell=tile"; others unchanged.
 QUrl tileRenderURL(const QUrl& url);
 
+// The web origin of an http(s) address ("https://host[:port]", the port only when not the
+// scheme's own); "null" for any other.
+QString pageOrigin(const QUrl& url);
+
 } // namespace tarvik::widgets::web

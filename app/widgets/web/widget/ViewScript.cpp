@@ -230,11 +230,6 @@ QWebEngineScript agentFrameGuard() {
     return frames;
 }
 
-QString pageSite(const QString& assetId) {
-    QObject* view = WidgetWebViewRegistry::shared().view(assetId);
-    return view ? device::webOrigin(view->property("url").toUrl()) : QString();
-}
-
 QCoro::Task<std::optional<QString>> runAssetViewScript(QString assetId, QString site, QString body,
                                                        model::Clock& clock) {
     QPointer<QObject> view = WidgetWebViewRegistry::shared().view(assetId);

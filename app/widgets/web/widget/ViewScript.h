@@ -62,9 +62,6 @@ QCoro::Task<std::optional<QString>> runAgentScript(QObject* view, QString body, 
 // (runAgentScript), and until then nothing of it.
 QWebEngineScript agentFrameGuard();
 
-// The origin of the page shown for `assetId` (device::webOrigin); empty when none is on screen.
-QString pageSite(const QString& assetId);
-
 // An agent's script in the view registered for `assetId`, watched as runAgentScript watches it, with
 // the tools' page object there to judge what pays; none when no such view is on screen. An outcome
 // that holds what a password field of the page holds anyway is replaced by an error.

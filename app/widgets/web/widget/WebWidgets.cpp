@@ -6,7 +6,6 @@
 #include "widgets/web/widget/WebWidgetModel.h"
 
 #include <QQmlEngine>
-#include <QQuickWebEngineProfile>
 
 namespace tarvik::widgets::web {
 
@@ -28,11 +27,13 @@ bool WebWidgets::available() const {
 }
 
 QObject* WebWidgets::profile() const {
-    return webEngineAvailable() ? widgetProfile() : nullptr;
+    WebEngine* engine = webEngineAvailable() ? loadWebEngine() : nullptr;
+    return engine ? engine->widgetProfile() : nullptr;
 }
 
 QObject* WebWidgets::experienceProfile() const {
-    return webEngineAvailable() ? web::experienceProfile(experienceRoot()) : nullptr;
+    WebEngine* engine = webEngineAvailable() ? loadWebEngine() : nullptr;
+    return engine ? engine->experienceProfile(experienceRoot()) : nullptr;
 }
 
 QVariant WebWidgets::translationLanguage(const QString& assetId) const {

@@ -10,6 +10,7 @@
 #include "widgets/links/WidgetOpener.h"
 #include "widgets/web/bridge/AppServerPage.h"
 #include "widgets/web/bridge/PageBridge.h"
+#include "widgets/web/bridge/PageTokenInterceptor.h"
 #include "widgets/web/page/WebAddress.h"
 #include "widgets/web/stores/MapCameraStore.h"
 #include "widgets/web/widget/CellChromeHost.h"

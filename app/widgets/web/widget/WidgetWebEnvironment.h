@@ -1,7 +1,7 @@
 #pragma once
 // What a web widget's bridge reaches outside itself, installed once by the composition root (tests
 // fill their own). Every member may be empty: the bridge then leaves that part out.
-#include "widgets/web/bridge/PageTokenInterceptor.h"
+#include "widgets/web/bridge/PageTokenSource.h"
 
 #include <QString>
 #include <QUrl>

@@ -22,4 +22,7 @@ class WidgetWebViewRegistry {
     QHash<QString, QPointer<QObject>> m_byAsset;
 };
 
+// The origin of the page shown for `assetId` (device::webOrigin); empty when none is on screen.
+QString pageSite(const QString& assetId);
+
 } // namespace tarvik::widgets::web
