@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <algorithm>
 #include <utility>
 
 namespace tarvik::device {
@@ -24,12 +25,22 @@ QFunctionPointer ProgramModule::entry() {
     return m_loaded;
 }
 
-QFunctionPointer ProgramModule::load() const {
-    QStringList candidates{
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(m_installed))};
+QStringList ProgramModule::candidates() const {
+    QStringList paths{QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(m_installed))};
     if (!m_buildTree.isEmpty())
-        candidates << m_buildTree;
-    for (const QString& path : std::as_const(candidates)) {
+        paths << m_buildTree;
+    return paths;
+}
+
+bool ProgramModule::present() const {
+    const QStringList paths = candidates();
+    return std::any_of(paths.begin(), paths.end(),
+                       [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+QFunctionPointer ProgramModule::load() const {
+    const QStringList paths = candidates();
+    for (const QString& path : paths) {
         if (!QFileInfo::exists(path))
             continue;
         QLibrary library(path); // stays loaded for the rest of the process

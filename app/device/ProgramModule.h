@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <mutex>
@@ -21,8 +22,11 @@ class ProgramModule {
     // the build tree; null when neither is there or it does not load (logged), and tried again on the
     // next call. A loaded module stays for the rest of the process. Any thread.
     QFunctionPointer entry();
+    // Whether a module is where entry() looks for it (nothing is loaded). Any thread.
+    bool present() const;
 
   private:
+    QStringList candidates() const;
     QFunctionPointer load() const;
 
     const char* m_installed;

@@ -109,12 +109,11 @@ void enter() {
     registerHeldPageScheme();
     if (!QCoreApplication::instance())
         QtWebEngineQuick::initialize();
-    // The pages' types join the modules whose files name them; those files are compiled only after
-    // this.
-    qmlRegisterTypesAndRevisions<PageBridge, WidgetWebBridge, ExperienceBridge, BrowserCell, BrowserHostView>(
-        "Tarvik.Widgets", 1);
-    qmlRegisterTypesAndRevisions<jobs::ChatBridge, jobs::JobConversationModel>("Tarvik.Jobs", 1);
-    qmlRegisterTypesAndRevisions<cells::PreviewProfile>("Tarvik.Cells", 1);
+    // The pages' types, in a module of their own that the files naming them import; those files are
+    // compiled only after this (the modules of the program's libraries are closed once imported).
+    qmlRegisterTypesAndRevisions<PageBridge, WidgetWebBridge, ExperienceBridge, BrowserCell, BrowserHostView,
+                                 jobs::ChatBridge, jobs::JobConversationModel, cells::PreviewProfile>(
+        "Tarvik.WebEngine", 1);
     jobs::ChatPages::setMakers(
         {[](model::Clock& clock) -> std::unique_ptr<QObject> {
              return std::make_unique<jobs::ChatWebViewCache>(clock);

@@ -11,7 +11,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 // The browser engine set up before the application object and its code entered, so that the files
-// of its pages find its types, as they do in the program.
+// of its pages find its types, as they do in the program once it has loaded the engine's module.
 const bool engineReady = [] {
     tarvik::widgets::web::initializeWebEngine();
     return true;

@@ -40,7 +40,8 @@ Item {
         id: webView
         objectName: "experienceWebView"
         anchors.fill: parent
-        source: WebWidgets.available && host.available ? "qrc:/qt/qml/Tarvik/Widgets/ExperienceWebView.qml" : ""
+        source: WebWidgets.available && host.available
+                ? WebWidgets.enginePage("qrc:/qt/qml/Tarvik/Widgets/ExperienceWebView.qml") : ""
         onLoaded: item.host = host
     }
 

@@ -345,7 +345,7 @@ Loader {
         id: webRoute
         Loader {
             objectName: "rendererWeb"
-            source: WebWidgets.available ? "qrc:/qt/qml/Tarvik/Widgets/WebWidgetView.qml" : ""
+            source: WebWidgets.available ? WebWidgets.enginePage("qrc:/qt/qml/Tarvik/Widgets/WebWidgetView.qml") : ""
             onLoaded: {
                 item.payload = Qt.binding(() => renderer.payload)
                 item.size = Qt.binding(() => renderer.size)

@@ -2,6 +2,7 @@ import QtQuick
 import QtWebEngine
 import Tarvik.Widgets
 import Tarvik.Cells
+import Tarvik.WebEngine
 
 // A stored version's HTML, untrusted: it runs in an off-the-record profile of its own (no cookies,
 // no storage shared with the program's pages), with no channel, permission or pop-up. Pages that

@@ -103,7 +103,7 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         active: root.showsHtml && WebWidgets.available
-        source: active ? "qrc:/qt/qml/Tarvik/Cells/HTMLPreview.qml" : ""
+        source: active ? WebWidgets.enginePage("qrc:/qt/qml/Tarvik/Cells/HTMLPreview.qml") : ""
         onLoaded: {
             item.baseUrl = Qt.binding(() => root.preview.baseUrl ?? "")
             item.html = Qt.binding(() => root.preview.html ?? "")

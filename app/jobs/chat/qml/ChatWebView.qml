@@ -1,6 +1,7 @@
 import QtQuick
 import QtWebEngine
 import Tarvik.Jobs
+import Tarvik.WebEngine
 
 // The chat page's web view. Its bridge (set by the conversation model before the first load) decides
 // every navigation and load outcome and asks it to load, reload, stop and run scripts; the view only

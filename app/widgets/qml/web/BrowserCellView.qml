@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik.Kit
 import Tarvik.Widgets
+import Tarvik.WebEngine
 
 // A small browser in a cell: back, forward, the address field and reload or stop, a thin progress
 // line, and the asset's page (the same page in the tile and in the detail sheet).

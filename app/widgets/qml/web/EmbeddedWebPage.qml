@@ -1,6 +1,7 @@
 import QtQuick
 import QtWebEngine
 import Tarvik.Widgets
+import Tarvik.WebEngine
 
 // One page of a web widget: its address resolved, the web view with its bridge, and the loading
 // cover until the bridge reports the end of the first navigation.

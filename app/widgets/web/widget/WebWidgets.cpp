@@ -36,6 +36,10 @@ QObject* WebWidgets::experienceProfile() const {
     return engine ? engine->experienceProfile(experienceRoot()) : nullptr;
 }
 
+QUrl WebWidgets::enginePage(const QUrl& page) const {
+    return webEngineAvailable() && loadWebEngine() ? page : QUrl();
+}
+
 QVariant WebWidgets::translationLanguage(const QString& assetId) const {
     auto* store = TranslationStore::shared();
     if (!store || assetId.isEmpty())

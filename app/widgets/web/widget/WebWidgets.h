@@ -2,6 +2,7 @@
 // What the web widget's QML reaches: whether pages can be shown here, the widget profile, each
 // cell's translation language (with a revision that changes with the stores) and page addresses.
 #include <QObject>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -30,6 +31,9 @@ class WebWidgets : public QObject {
     QObject* experienceProfile() const;
     int revision() const { return m_revision; }
 
+    // `page`, a QML file that draws web pages (and may name the engine's types), once the engine's
+    // code is entered: entered now when it is not yet; empty where there is none.
+    Q_INVOKABLE QUrl enginePage(const QUrl& page) const;
     // The language a cell's page is given (null for none).
     Q_INVOKABLE QVariant translationLanguage(const QString& assetId) const;
     // {valid, url, hostsChrome} (see WebWidgetModel::resolvePage).
