@@ -20,17 +20,6 @@
 #include <map>
 #include <optional>
 
-namespace tarvik::api {
-class APIService;
-}
-namespace tarvik::model {
-class Clock;
-}
-
-namespace tarvik::device {
-class LocalToolCalls;
-}
-
 namespace tarvik::jobs {
 
 // The inputs a host gives the chat page each time its state changes.
