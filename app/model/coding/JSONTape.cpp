@@ -76,10 +76,6 @@ std::size_t JSONTape::countByWalking(const std::uint64_t* w) const {
     return out;
 }
 
-QString JSONTape::textValue(std::string_view utf8) const {
-    return m_made->texts.text(utf8);
-}
-
 QByteArray JSONTape::packedUtf8(std::span<const std::optional<std::string_view>> parts) const {
     return m_made->texts.packedUtf8(parts);
 }

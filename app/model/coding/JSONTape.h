@@ -131,7 +131,7 @@ class JSONTape {
 
     // A text of the tape's (a value or a member name) as a QString, made as TapeTexts makes texts: shared
     // and packed when the tape shares texts.
-    QString textValue(std::string_view utf8) const;
+    QString textValue(std::string_view utf8) const { return m_made->texts.text(utf8); }
     // The bytes of `parts` one after another, as TapeTexts::packedUtf8 makes them.
     QByteArray packedUtf8(std::span<const std::optional<std::string_view>> parts) const;
 

@@ -401,12 +401,21 @@ void RecordKeys::add(std::string_view key, bool exactOnly) {
     m_snakeKeys = true;
 }
 
+namespace {
+
+// Records of no more keys than this read them by lookups (see locateKeys).
+constexpr std::size_t kFewKeys = 2;
+
+} // namespace
+
 void KeyedReader::locateKeys(const RecordKeys& keys, const void** found) const {
     const std::size_t size = keys.m_size;
     // Once an object has been looked over for lookups, or where it has many more members than the
-    // record has keys, a lookup of each key costs less than a pass over all the names.
+    // record has keys, a lookup of each key costs less than a pass over all the names. So does a record
+    // of a key or two: its pass would find nothing that a later read of the same object could use (a
+    // payload's peeks, then its kind), where the look-over for its lookups is made once for all.
     const auto* object = m_tape ? tapeWord(m_object) : nullptr;
-    if (!m_tape || m_summarised || m_tape->count(object) > 2 * size + 4) {
+    if (!m_tape || m_summarised || size <= kFewKeys || m_tape->count(object) > 2 * size + 4) {
         std::fill_n(found, size, notLocated());
         return;
     }

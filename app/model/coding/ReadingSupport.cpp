@@ -48,10 +48,6 @@ std::string doubleText(double d) {
     return boost::json::serialize(boost::json::value(d));
 }
 
-QString textOf(const JSONTape* tape, std::string_view utf8) {
-    return tape ? tape->textValue(utf8) : detail::textOfUtf8(utf8);
-}
-
 std::size_t depthOf(const PathNode& node) {
     std::size_t depth = 0;
     for (const PathNode* n = &node; n->parent; n = n->parent)

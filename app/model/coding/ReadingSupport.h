@@ -39,7 +39,9 @@ std::string doubleText(double d);
 
 // A text of the document (a value or a member name) as a QString: a tape makes it through its table
 // of shared texts.
-QString textOf(const JSONTape* tape, std::string_view utf8);
+inline QString textOf(const JSONTape* tape, std::string_view utf8) {
+    return tape ? tape->textValue(utf8) : detail::textOfUtf8(utf8);
+}
 
 std::size_t depthOf(const PathNode& node);
 // The container levels a value at `node` may still hold, itself included.

@@ -202,17 +202,21 @@ QString TapeTexts::text(std::string_view utf8) {
     // repeats (ids of its account and owner, kinds, icons, colours, member names) are made a few times
     // at most, and the ones it gives once (ids, times) pass through without touching the table's texts.
     const std::uint64_t hash = shortTextHash(utf8);
-    SharedText& slot = m_shared[hash & (kSharedTextSlots - 1)];
-    if (slot.hash == hash && slot.size == utf8.size() &&
-        std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
-        return slot.text;
+    const std::size_t at = hash & (kSharedTextSlots - 1);
+    SlotHashes& hashes = m_hashes[at];
+    if (hashes.hash == hash) {
+        const SharedText& slot = m_shared[at];
+        if (slot.size == utf8.size() && std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0)
+            return slot.text;
+    }
     QString made = packedText(utf8);
-    if (slot.candidate != hash) {
-        slot.candidate = hash;
+    if (hashes.candidate != hash) {
+        hashes.candidate = hash;
         return made;
     }
-    slot.candidate = 0;
-    slot.hash = hash;
+    hashes.candidate = 0;
+    hashes.hash = hash;
+    SharedText& slot = m_shared[at];
     slot.size = static_cast<std::uint8_t>(utf8.size());
     std::memcpy(slot.bytes, utf8.data(), utf8.size());
     slot.text = made;
@@ -220,8 +224,10 @@ QString TapeTexts::text(std::string_view utf8) {
 }
 
 void TapeTexts::share() {
-    if (!m_shared)
+    if (!m_shared) {
         m_shared = std::make_unique<SharedText[]>(kSharedTextSlots);
+        m_hashes = std::make_unique<SlotHashes[]>(kSharedTextSlots);
+    }
 }
 
 } // namespace tarvik::model::detail

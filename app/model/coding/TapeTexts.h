@@ -34,16 +34,20 @@ class TapeTexts {
     QByteArray packedUtf8(std::span<const std::optional<std::string_view>> parts);
 
   private:
-    // A slot of the table of shared texts: the text made last that met its twin there, its bytes
-    // kept beside it so that a look needs no other memory, and the hash of the last other text met
-    // there, which is made shared when it comes again.
-    struct SharedText {
+    // A slot of the table of shared texts: the text made last that met its twin there, with its bytes
+    // kept beside it so that a look needs no other memory, in one cache line.
+    struct alignas(64) SharedText {
         static constexpr std::size_t kLimit = 32; // bytes
-        std::uint64_t hash = 0;
-        std::uint64_t candidate = 0;
         QString text;
         std::uint8_t size = 0;
         char bytes[kLimit];
+    };
+    // The hash of a slot's text (none while it has none), and that of the last other text met there,
+    // which is made shared when it comes again: kept apart from the slots, so that a text the document
+    // gives once looks at this table alone.
+    struct SlotHashes {
+        std::uint64_t hash = 0;
+        std::uint64_t candidate = 0;
     };
     static constexpr std::size_t kSharedTextSlots = 1024; // a power of two
 
@@ -65,6 +69,7 @@ class TapeTexts {
     // The table of shared texts (null when not sharing), the block of packed texts being filled (this
     // holds one share of it) and the units used, the same for packedUtf8.
     std::unique_ptr<SharedText[]> m_shared;
+    std::unique_ptr<SlotHashes[]> m_hashes;
     TextBlock m_packed;
     BytesBlock m_packedBytes;
 };

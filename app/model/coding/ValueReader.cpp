@@ -35,29 +35,23 @@ void ValueReader::typeMismatch(std::string_view expected) const {
              (m_tape ? kindName(tapeKind(m_value)) : kindName(boostValue())) + " instead.");
 }
 
-bool ValueReader::isNull() const {
-    return m_tape ? tapeKind(m_value) == 'n' : boostValue().is_null();
+bool ValueReader::parsedIsNull() const {
+    return boostValue().is_null();
 }
-bool ValueReader::isString() const {
-    return m_tape ? tapeKind(m_value) == '"' : boostValue().is_string();
+bool ValueReader::parsedIsString() const {
+    return boostValue().is_string();
 }
-bool ValueReader::isNumber() const {
-    if (!m_tape)
-        return boostValue().is_number();
-    const char k = tapeKind(m_value);
-    return k == 'l' || k == 'u' || k == 'd';
+bool ValueReader::parsedIsNumber() const {
+    return boostValue().is_number();
 }
-bool ValueReader::isBool() const {
-    if (!m_tape)
-        return boostValue().is_bool();
-    const char k = tapeKind(m_value);
-    return k == 't' || k == 'f';
+bool ValueReader::parsedIsBool() const {
+    return boostValue().is_bool();
 }
-bool ValueReader::isObject() const {
-    return m_tape ? tapeKind(m_value) == '{' : boostValue().is_object();
+bool ValueReader::parsedIsObject() const {
+    return boostValue().is_object();
 }
-bool ValueReader::isArray() const {
-    return m_tape ? tapeKind(m_value) == '[' : boostValue().is_array();
+bool ValueReader::parsedIsArray() const {
+    return boostValue().is_array();
 }
 
 void ValueReader::checkDepth() const {

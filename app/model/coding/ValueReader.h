@@ -55,12 +55,22 @@ class ValueReader {
     const PathNode& node() const { return m_node; }
     std::vector<std::string> codingPath() const { return m_node.toPath(); }
 
-    bool isNull() const;
-    bool isString() const;
-    bool isNumber() const;
-    bool isBool() const;
-    bool isObject() const;
-    bool isArray() const;
+    bool isNull() const { return m_tape ? wordKind() == 'n' : parsedIsNull(); }
+    bool isString() const { return m_tape ? wordKind() == '"' : parsedIsString(); }
+    bool isNumber() const {
+        if (!m_tape)
+            return parsedIsNumber();
+        const char k = wordKind();
+        return k == 'l' || k == 'u' || k == 'd';
+    }
+    bool isBool() const {
+        if (!m_tape)
+            return parsedIsBool();
+        const char k = wordKind();
+        return k == 't' || k == 'f';
+    }
+    bool isObject() const { return m_tape ? wordKind() == '{' : parsedIsObject(); }
+    bool isArray() const { return m_tape ? wordKind() == '[' : parsedIsArray(); }
 
     template <class T> T decode() const { return Codec<T>::decode(*this); }
     // A failed try leaves nothing behind: the reader is unchanged and can be tried again.
@@ -106,6 +116,15 @@ class ValueReader {
     // The parsed value, once it is known to lie within the options' maxDepth.
     const boost::json::value& boundedJSON() const;
     const boost::json::value& boostValue() const { return *static_cast<const boost::json::value*>(m_value); }
+    // The kind of the tape's word (see JSONTape), with a tape.
+    char wordKind() const { return static_cast<char>(*static_cast<const std::uint64_t*>(m_value) >> 56); }
+    // The kind checks of a parsed value.
+    bool parsedIsNull() const;
+    bool parsedIsString() const;
+    bool parsedIsNumber() const;
+    bool parsedIsBool() const;
+    bool parsedIsObject() const;
+    bool parsedIsArray() const;
 
     // A Boost.JSON value, or with a tape the tape's word that starts the value.
     const void* m_value;
