@@ -89,11 +89,11 @@ Item {
         keyNavigationEnabled: true
         activeFocusOnTab: true
         // The rows draw their own selection and focus ring, and the list's own highlight is an
-        // empty item that nobody sees; the list still moves it to the current row, and the view
-        // follows it there. Moved at once, the view keeps the current row in sight as before, and
-        // a click on a row draws no frames of an unseen highlight gliding to it.
-        highlightMoveDuration: 0
-        highlightResizeDuration: 0
+        // empty item that nobody sees: it does not follow the current row. Moving it, even at
+        // once, starts its animations, and each of their steps draws the whole window again while
+        // the scene a click picked opens. The view keeps the current row in sight itself.
+        highlightFollowsCurrentItem: false
+        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Scenes")
