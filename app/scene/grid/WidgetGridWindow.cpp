@@ -151,8 +151,11 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
     // no more than it shows).
     if (m_hasWindow)
         m_leadWay = top > m_top ? 1 : top < m_top ? -1 : m_leadWay;
-    m_bothWaysAhead = false;
-    m_openedTimer.stop();
+    // A window grown or shrunk where it starts (the page's height changed) went no way.
+    if (!m_hasWindow || top != m_top) {
+        m_bothWaysAhead = false;
+        m_openedTimer.stop();
+    }
     m_hasWindow = true;
     m_top = top;
     m_bottom = bottom;

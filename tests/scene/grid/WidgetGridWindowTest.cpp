@@ -718,7 +718,8 @@ TEST(Window, StepsTowardTilesOfAnotherKindFindRowsOfTheirKindStocked) {
 // the window above and below, and rows of the kinds coming up both ways (linked scenes above the
 // content tiles it opens on, icons below), as many of each as the fullest screen of them holds,
 // all drawn in full. The first step either way then makes no delegate, and its rows show the cells
-// the grid has there. A scroll before that pause stocks only its own way.
+// the grid has there. A scroll before that pause stocks only its own way; the page growing at its
+// bottom is no scroll.
 TEST(Window, APageLeftStillAfterOpeningMakesTheRowsAheadBothWays) {
     std::vector<Asset> cells;
     for (int i = 0; i < 30; ++i) {
@@ -786,6 +787,9 @@ TEST(Window, APageLeftStillAfterOpeningMakesTheRowsAheadBothWays) {
         QCoreApplication::processEvents();
         EXPECT_EQ(window.ids(), opened); // the rest itself makes nothing
         EXPECT_EQ(rowsOf(window, u"scene-"_s) + rowsOf(window, u"icon-"_s), 0);
+        // The page grows at its bottom (a part of it laid out late): the window went no way.
+        window.setWindow(top - screen, top + 2 * screen + 40, top, top + screen + 40);
+        window.setWindow(top - screen, top + 2 * screen, top, top + screen);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return stocked(window); }, 5 * WidgetGridWindowModel::kOpenedStillMs));
         for (int row = 0; row < grid.rowCount(); ++row) {
