@@ -202,65 +202,76 @@ Column {
 
     // The detail sheet of the cell last tapped, over the whole window. An item in the overlay, not
     // a popup: a popup of the window's size would keep every press from the page beneath, also
-    // while the sheet is docked beside it. The sheet keeps the pointer itself.
-    Item {
-        parent: Overlay.overlay
-        x: 0
-        y: 0
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        visible: root.section.widgetDetailContext !== undefined || detail.presented
-        Item {
-            id: sheets
-            anchors.fill: parent
-            // A to-do list opens in its own sheet where its experience page can be shown.
-            readonly property var context: root.section.widgetDetailContext
-            readonly property bool todo: context !== undefined && context !== null && Experiences.available
-                                         && Experiences.gridExperience(context.asset) !== ""
-            GridCellDetail {
-                id: detail
+    // while the sheet is docked beside it. The sheet keeps the pointer itself. Made the first time
+    // a tile of the section opens it, then kept (it closes as it always did): made with every
+    // section, its sheet, shadow and animations were most of what a section cost to make. The
+    // loader takes no place in the column; its item lies in the overlay.
+    Loader {
+        id: detailHost
+        readonly property bool wanted: root.section.widgetDetailContext !== undefined
+        property bool made: false
+        active: detailHost.wanted || detailHost.made
+        visible: false
+        onLoaded: detailHost.made = true
+        sourceComponent: Item {
+            parent: Overlay.overlay
+            x: 0
+            y: 0
+            width: parent ? parent.width : 0
+            height: parent ? parent.height : 0
+            visible: root.section.widgetDetailContext !== undefined || detail.presented
+            Item {
+                id: sheets
                 anchors.fill: parent
-                section: root.section
-                todoShown: parent.todo
-            }
-            Rectangle {
-                anchors.fill: parent
-                visible: parent.todo
-                color: Theme.withAlpha("#000000", 0.25)
-                TapHandler { onTapped: root.section.closeWidgetDetail() }
-            }
-            Loader {
-                id: todoSheet
-                active: sheets.todo
-                anchors.centerIn: parent
-                width: Math.min(880, Math.max(600, parent.width - 48))
-                height: Math.min(720, Math.max(500, parent.height - 48))
-                sourceComponent: TodoListExperienceSheet {
-                    readonly property var actions: root.section.availableActions
-                    sceneId: root.section.sceneId
-                    offeredCallbacks: {
-                        const offered = []
-                        if (actions.onUpdateViewConfig) offered.push("updateViewConfig")
-                        if (actions.layerMove) offered.push("setAssetLayer")
-                        if (actions.onDeleteAsset) offered.push("deleteAsset")
-                        if (actions.onRemoveAsset) offered.push("removeAsset")
-                        return offered
-                    }
-                    onDismissed: root.section.closeWidgetDetail()
-                    onUpdateViewConfigRequested: function (asset, viewConfig) { root.section.updateViewConfig(asset.id, viewConfig) }
-                    onSetAssetLayerRequested: function (assetId, layer) { root.section.moveToLayer(assetId, layer) }
-                    onDeleteAssetRequested: function (assetId) { root.section.closeThenRun(CellAction.DeleteAsset, assetId) }
-                    onRemoveAssetRequested: function (assetId) { root.section.closeThenRun(CellAction.RemoveAsset, assetId) }
+                // A to-do list opens in its own sheet where its experience page can be shown.
+                readonly property var context: root.section.widgetDetailContext
+                readonly property bool todo: context !== undefined && context !== null && Experiences.available
+                                             && Experiences.gridExperience(context.asset) !== ""
+                GridCellDetail {
+                    id: detail
+                    anchors.fill: parent
+                    section: root.section
+                    todoShown: parent.todo
                 }
-                onLoaded: item.asset = sheets.context.asset
-            }
-            // The live cell while the sheet shows.
-            Connections {
-                target: root.section
-                function onWidgetDetailContextChanged() {
-                    const context = root.section.widgetDetailContext
-                    if (todoSheet.item && context)
-                        todoSheet.item.asset = context.asset
+                Rectangle {
+                    anchors.fill: parent
+                    visible: parent.todo
+                    color: Theme.withAlpha("#000000", 0.25)
+                    TapHandler { onTapped: root.section.closeWidgetDetail() }
+                }
+                Loader {
+                    id: todoSheet
+                    active: sheets.todo
+                    anchors.centerIn: parent
+                    width: Math.min(880, Math.max(600, parent.width - 48))
+                    height: Math.min(720, Math.max(500, parent.height - 48))
+                    sourceComponent: TodoListExperienceSheet {
+                        readonly property var actions: root.section.availableActions
+                        sceneId: root.section.sceneId
+                        offeredCallbacks: {
+                            const offered = []
+                            if (actions.onUpdateViewConfig) offered.push("updateViewConfig")
+                            if (actions.layerMove) offered.push("setAssetLayer")
+                            if (actions.onDeleteAsset) offered.push("deleteAsset")
+                            if (actions.onRemoveAsset) offered.push("removeAsset")
+                            return offered
+                        }
+                        onDismissed: root.section.closeWidgetDetail()
+                        onUpdateViewConfigRequested: function (asset, viewConfig) { root.section.updateViewConfig(asset.id, viewConfig) }
+                        onSetAssetLayerRequested: function (assetId, layer) { root.section.moveToLayer(assetId, layer) }
+                        onDeleteAssetRequested: function (assetId) { root.section.closeThenRun(CellAction.DeleteAsset, assetId) }
+                        onRemoveAssetRequested: function (assetId) { root.section.closeThenRun(CellAction.RemoveAsset, assetId) }
+                    }
+                    onLoaded: item.asset = sheets.context.asset
+                }
+                // The live cell while the sheet shows.
+                Connections {
+                    target: root.section
+                    function onWidgetDetailContextChanged() {
+                        const context = root.section.widgetDetailContext
+                        if (todoSheet.item && context)
+                            todoSheet.item.asset = context.asset
+                    }
                 }
             }
         }
