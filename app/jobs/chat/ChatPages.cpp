@@ -1,6 +1,5 @@
 #include "jobs/chat/ChatPages.h"
 
-#include "jobs/chat/ChatWebViewCache.h"
 #include "widgets/web/WebEngineSetup.h"
 
 #include <QQmlEngine>
@@ -55,10 +54,6 @@ bool ChatPages::ready() {
     if (!m_cache)
         m_cache = makers().cache(*m_services->clock);
     return m_cache != nullptr;
-}
-
-ChatWebViewCache* ChatPages::cache() {
-    return ready() ? static_cast<ChatWebViewCache*>(m_cache.get()) : nullptr;
 }
 
 QObject* ChatPages::profile() {

@@ -25,8 +25,6 @@ class DataStore;
 
 namespace tarvik::jobs {
 
-class ChatWebViewCache;
-
 // The services a job's conversation is built on.
 struct ChatPageServices {
     ChatBridgeContext bridge; // server, token, start values, clipboard, clock, tools, API
@@ -58,8 +56,6 @@ class ChatPages : public QObject {
 
     void install(std::optional<ChatPageServices> services);
     bool available() const { return m_services.has_value(); }
-    // The cache of recent pages; null before the engine's code made it.
-    ChatWebViewCache* cache();
     // Called by the engine's code as it is entered.
     static void setMakers(ChatPageMakers makers);
 
