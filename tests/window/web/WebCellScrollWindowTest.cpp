@@ -25,62 +25,46 @@ using tarvik::testing::engineReady;
 namespace {
 
 constexpr char kFarPage[] = "a-far-page";
-
-// Launch plan as 1,000 metrics and a web widget after them: farther down than the screens whose tiles the
-// grid makes ahead while it rests, so nothing makes its page before the wheel comes near it.
-AppWindowDriver::Options longSceneWithAPageAtItsEnd() {
-    AppWindowDriver::Options o;
-    o.editSeed = [](boost::json::object& seed) {
-        const boost::json::object metric = *AppWindowDriver::sceneAsset(seed, u"a-launch-metric"_s);
-        boost::json::object page = *AppWindowDriver::sceneAsset(seed, u"a-research-dashboard"_s);
-        // The scene's own cells make way, so the page is its last cell.
-        auto& assets = (*AppWindowDriver::seedScene(seed, u"s-launch"_s))["assets"].as_array();
-        assets.clear();
-        for (int i = 0; i < 1000; ++i) {
-            boost::json::object more = metric;
-            more["id"] = "a-more-" + std::to_string(i);
-            more["name"] = "More " + std::to_string(i);
-            more["viewConfig"].as_object()["sortOrder"] = 100 + i;
-            assets.push_back(std::move(more));
-        }
-        page["id"] = kFarPage;
-        page["name"] = "Far page";
-        page["sceneId"] = "s-launch";
-        page["group"] = metric.at("group");
-        page["viewConfig"] = {{"widget_size", 4}, {"widget_rows", 2}, {"sortOrder", 5000}};
-        page["widgetData"].as_object()["url"] = std::string("@DEVSERVER@/view/") + kFarPage;
-        assets.push_back(std::move(page));
-    };
-    return o;
-}
-
 constexpr char kNearPage[] = "a-near-page";
 
-// Launch plan as 200 metrics named by their number, with a web widget after the first 100 of them:
-// a few screens down, past the screens the page opens with.
-AppWindowDriver::Options sceneWithAPageAFewScreensDown() {
+// Launch plan as `metrics` metrics (the scene's own cells make way) and a web widget `pageId` after
+// the first `pageAfter` of them.
+AppWindowDriver::Options metricsWithAPage(int metrics, int pageAfter, const char* pageId,
+                                          const char* pageName) {
     AppWindowDriver::Options o;
-    o.editSeed = [](boost::json::object& seed) {
+    o.editSeed = [=](boost::json::object& seed) {
         const boost::json::object metric = *AppWindowDriver::sceneAsset(seed, u"a-launch-metric"_s);
         boost::json::object page = *AppWindowDriver::sceneAsset(seed, u"a-research-dashboard"_s);
         auto& assets = (*AppWindowDriver::seedScene(seed, u"s-launch"_s))["assets"].as_array();
         assets.clear();
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < metrics; ++i) {
             boost::json::object more = metric;
             more["id"] = "a-more-" + std::to_string(i);
             more["name"] = "More " + std::to_string(i);
             more["viewConfig"].as_object()["sortOrder"] = 2 * i;
             assets.push_back(std::move(more));
         }
-        page["id"] = kNearPage;
-        page["name"] = "Near page";
+        page["id"] = pageId;
+        page["name"] = pageName;
         page["sceneId"] = "s-launch";
         page["group"] = metric.at("group");
-        page["viewConfig"] = {{"widget_size", 4}, {"widget_rows", 2}, {"sortOrder", 199}};
-        page["widgetData"].as_object()["url"] = std::string("@DEVSERVER@/view/") + kNearPage;
+        page["viewConfig"] = {{"widget_size", 4}, {"widget_rows", 2}, {"sortOrder", 2 * pageAfter - 1}};
+        page["widgetData"].as_object()["url"] = std::string("@DEVSERVER@/view/") + pageId;
         assets.push_back(std::move(page));
     };
     return o;
+}
+
+// Launch plan as 1,000 metrics and a web widget after them: farther down than the screens whose tiles the
+// grid makes ahead while it rests, so nothing makes its page before the wheel comes near it.
+AppWindowDriver::Options longSceneWithAPageAtItsEnd() {
+    return metricsWithAPage(1000, 1000, kFarPage, "Far page");
+}
+
+// Launch plan as 200 metrics named by their number, with a web widget after the first 100 of them:
+// a few screens down, past the screens the page opens with.
+AppWindowDriver::Options sceneWithAPageAFewScreensDown() {
+    return metricsWithAPage(200, 100, kNearPage, "Near page");
 }
 
 // The first item under `root` that `match` takes, hidden ones too (not into web views' own items).
