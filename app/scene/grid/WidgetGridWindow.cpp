@@ -116,8 +116,7 @@ QHash<int, QByteArray> WidgetGridWindowModel::roleNames() const {
 void WidgetGridWindowModel::setWindow(double top, double bottom) {
     m_hasNear = false;
     m_leadWay = 0;
-    m_bothWaysAhead = false;
-    m_openedTimer.stop();
+    callOffBothWaysAhead();
     if (m_hasWindow && top == m_top && bottom == m_bottom)
         return;
     // Rows held without a window were every tile's: none of them stays as a spare.
@@ -152,10 +151,8 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
     if (m_hasWindow)
         m_leadWay = top > m_top ? 1 : top < m_top ? -1 : m_leadWay;
     // A window grown or shrunk where it starts (the page's height changed) went no way.
-    if (!m_hasWindow || top != m_top) {
-        m_bothWaysAhead = false;
-        m_openedTimer.stop();
-    }
+    if (!m_hasWindow || top != m_top)
+        callOffBothWaysAhead();
     m_hasWindow = true;
     m_top = top;
     m_bottom = bottom;
@@ -165,8 +162,7 @@ void WidgetGridWindowModel::setWindow(double top, double bottom, double nearTop,
 void WidgetGridWindowModel::clearWindow() {
     m_hasNear = false;
     m_leadWay = 0;
-    m_bothWaysAhead = false;
-    m_openedTimer.stop();
+    callOffBothWaysAhead();
     if (!m_hasWindow)
         return;
     m_hasWindow = false;
@@ -184,6 +180,15 @@ bool WidgetGridWindowModel::inWindow(int gridRow) const {
         return true;
     const Frame& f = m_grid->frameAt(gridRow);
     return f.y <= m_bottom && f.y + f.height >= m_top;
+}
+
+void WidgetGridWindowModel::callOffBothWaysAhead() {
+    m_bothWaysAhead = false;
+    m_openedTimer.stop();
+}
+
+double WidgetGridWindowModel::pastNear(const Frame& f, int way) const {
+    return way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
 }
 
 QVarLengthArray<int, 2> WidgetGridWindowModel::aheadWays() const {
@@ -296,11 +301,8 @@ void WidgetGridWindowModel::refresh(bool keepSpares) {
     // No row holds a cell of the grid: the rows placed now make its tiles afresh.
     const bool afresh = std::none_of(m_ids.cbegin(), m_ids.cend(),
                                      [this](const QString& id) { return m_grid->rowOf(id) >= 0; });
-    if (afresh) {
-        // Until the grid rests after its new first screen.
-        m_bothWaysAhead = false;
-        m_openedTimer.stop();
-    }
+    if (afresh) // until the grid rests after its new first screen
+        callOffBothWaysAhead();
     m_wanted.clear();
     QStringList entering;
     QList<std::pair<double, QString>> ahead;
@@ -468,7 +470,7 @@ void WidgetGridWindowModel::pruneStock() {
         if (keep) {
             const Frame& f = m_grid->frameAt(row);
             keep = std::any_of(ways.cbegin(), ways.cend(), [&](int way) {
-                const double past = way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+                const double past = pastNear(f, way);
                 return past >= 0 && past <= reach;
             });
         }
@@ -529,7 +531,7 @@ bool WidgetGridWindowModel::stockAhead(const QElapsedTimer& clock, qint64 budget
             addRowsMeeting(m_nearTop - reach, m_nearTop, rows);
         for (const int row : rows) {
             const Frame& f = m_grid->frameAt(row);
-            const double past = way > 0 ? f.y - m_nearBottom : m_nearTop - (f.y + f.height);
+            const double past = pastNear(f, way);
             if (past < 0 || nearVisible(row) || m_rowById.contains(m_grid->idAt(row)) ||
                 !short_.contains(m_grid->reuseKeyAt(row)))
                 continue;

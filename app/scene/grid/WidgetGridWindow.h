@@ -23,6 +23,7 @@
 namespace tarvik::scene::grid {
 
 class WidgetGridModel;
+struct Frame;
 
 // The tiles of a grid whose frames meet a window of it (the visible area and a margin around it),
 // for a view that creates delegates only for those. Rows are keyed by cell id: the view places each
@@ -153,6 +154,8 @@ class WidgetGridWindowModel : public QAbstractListModel {
     bool inLead(int gridRow) const;
     // The ways rows are made ahead in: the way the window went last, or both (see m_bothWaysAhead).
     QVarLengthArray<int, 2> aheadWays() const;
+    double pastNear(const Frame& f, int way) const; // how far past the near part `way`; < 0: not past
+    void callOffBothWaysAhead();                    // back to the way the window last went, no pause counting
     // The screen past the window in `way`.
     std::pair<double, double> leadSpan(int way) const;
     void refresh(bool keepSpares = true);
