@@ -52,11 +52,16 @@ Item {
         reportWidth(width);
         content.layoutWidth = width;
     }
+    // The layout is made once the view has said it is shown: the model has then restored the
+    // selected world and scene, and the layout's width is the view's. Made before, its columns
+    // would be made for no world at no width, then made again for the restored selection.
+    property bool selectionRestored: false
     Component.onCompleted: {
-        content.compactLayoutShown = content.compactLayoutShown;
         reportWidth(width);
         content.layoutWidth = width;
         Shell.main.viewShown();
+        content.compactLayoutShown = Shell.main.compact;
+        content.selectionRestored = true;
         if (Shell.updater)
             Shell.updater.start();
     }
@@ -169,6 +174,7 @@ Item {
         anchors.bottom: parent.bottom
         width: content.layoutWidth
         anchors.topMargin: arrival.shown ? arrival.height : 0
+        active: content.selectionRestored
         sourceComponent: content.compactLayoutShown ? compactLayout : splitLayout
         Behavior on anchors.topMargin { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
     }
