@@ -93,11 +93,14 @@ ShellApplication::Start ShellApplication::start(const QUrl& rootQml, const QStri
     m_engine.addImportPath(u"qrc:/qt/qml"_s); // Qt 6.4 does not look there by itself
     sharedgl::waitForWindowPlugins();
     // The window's QML is compiled while the GL driver loads on a thread of its own; the load
-    // below then takes the compiled window as it is.
-    const QQmlComponent compiled(&m_engine, rootQml);
-    startupMark("window-compiled");
+    // below then takes the compiled window as it is. The engine reads and compiles it on its own
+    // loader thread: begun there first, it goes on while this thread adds the kit's fonts, and the
+    // compile here then only waits for what is left of it.
+    const QQmlComponent loading(&m_engine, rootQml, QQmlComponent::Asynchronous);
     kit::installKitFonts();
     startupMark("fonts");
+    const QQmlComponent compiled(&m_engine, rootQml);
+    startupMark("window-compiled");
     QQmlComponent rootView(&m_engine, rootViewQml);
     QCoro::waitFor(std::move(servicesStarted));
     startupMark("services");
