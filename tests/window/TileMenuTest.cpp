@@ -261,6 +261,32 @@ TEST(AppWindowTileMenu, NewLayerNamesALayerAndMovesTheCellIntoIt) {
     EXPECT_EQ(moved->json().as_object().at("layer").as_string(), "press-kit");
 }
 
+// A naming alert closed with Escape sends nothing, and the next New Layer opens it again.
+TEST(AppWindowTileMenu, ANewLayerAlertClosedUnusedOpensAgain) {
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    const auto shownField = [](QQuickItem* i) {
+        return i->objectName() == u"newLayerName"_s && i->isVisible();
+    };
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"New Layer\u2026"_s));
+    ASSERT_TRUE(app.waitForItem(shownField)) << "no naming alert";
+    app.settle(std::chrono::milliseconds(200));
+    app.key(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.findItem(shownField); })) << "the alert stayed";
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"New Layer\u2026"_s));
+    QQuickItem* field = app.waitForItem(shownField);
+    ASSERT_TRUE(field) << "the alert did not open a second time";
+    app.settle(std::chrono::milliseconds(200));
+    app.click(field);
+    app.type(u"Drafts"_s);
+    app.click(app.findItem(u"newLayerCreate"_s));
+    const auto moved = app.server().server().waitForRequest("POST", u"/api/scenes/:id/assets/:asset/layer"_s);
+    ASSERT_TRUE(moved) << "the cell was not moved into the new layer";
+    EXPECT_EQ(moved->path, u"/api/scenes/s-launch/assets/a-launch-notes/layer"_s);
+    EXPECT_EQ(app.server().server().requestsTo("POST", u"/api/scenes/:id/layers"_s).size(), 1);
+}
+
 TEST(AppWindowTileMenu, AFailedNewLayerSaysWhyAndKeepsTheName) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
@@ -280,23 +306,25 @@ TEST(AppWindowTileMenu, AFailedNewLayerSaysWhyAndKeepsTheName) {
     EXPECT_EQ(field->property("text").toString(), u"Ops"_s);
 }
 
-TEST(AppWindowTileMenu, AboutThisCellOpensItsSheet) {
+// The sheet opens, closes on Escape, and opens again for the next pick.
+TEST(AppWindowTileMenu, AboutThisCellOpensItsSheetEachTime) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"About this cell"_s));
-    QQuickItem* sheet = app.waitForItem([](QQuickItem* i) {
+    const auto shownSheet = [](QQuickItem* i) {
         return i->objectName() == u"cellSheet-facts"_s && i->isVisible() && i->width() > 0;
-    });
-    ASSERT_TRUE(sheet) << "no sheet";
-    EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
-        return i->objectName() == u"factsKind"_s && i->property("text").toString() == u"Typed in"_s;
-    })) << "the facts did not load";
-    app.key(Qt::Key_Escape);
-    EXPECT_TRUE(app.waitUntil([&] {
-        return !app.findItem(
-            [](QQuickItem* i) { return i->objectName() == u"cellSheet-facts"_s && i->isVisible(); });
-    }));
+    };
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-facts"_s, u"About this cell"_s));
+        ASSERT_TRUE(app.waitForItem(shownSheet)) << "no sheet";
+        EXPECT_TRUE(app.waitForItem([](QQuickItem* i) {
+            return i->objectName() == u"factsKind"_s && i->property("text").toString() == u"Typed in"_s &&
+                   i->isVisible();
+        })) << "the facts did not load";
+        app.key(Qt::Key_Escape);
+        EXPECT_TRUE(app.waitUntil([&] { return !app.findItem(shownSheet); }));
+    }
 }
 
 // Copy to Scene lists the world's other scenes, each with the copy symbol; Move to Scene the same

@@ -188,16 +188,36 @@ Column {
         }
     }
 
-    // The sheets a tile's menu opens, and the alert that makes a new layer for a waiting cell.
-    GridCellSheets {
-        section: root.section
+    // The sheets a tile's menu opens, and the alert that makes a new layer for a waiting cell. Each
+    // is made the first time the section asks for it, then kept: the alert goes on to say why a
+    // creation failed after its naming alert has closed, and a sheet closes as it always did. The
+    // loaders take no place in the column; their items lie in the overlay.
+    Loader {
+        id: sheetsHost
+        readonly property bool wanted: !!(root.section.cellFactsContext || root.section.versionTimelineContext
+                                          || root.section.cellShareContext || root.section.codeViewerContext)
+        property bool made: false
+        active: sheetsHost.wanted || sheetsHost.made
+        visible: false
+        onLoaded: sheetsHost.made = true
+        sourceComponent: GridCellSheets {
+            section: root.section
+        }
     }
-    NewLayerAlert {
-        sceneId: root.section.sceneId
-        presented: root.section.pendingNewLayerAssetId !== ""
-        subject: root.section.pendingNewLayerAssetId
-        onDismissed: root.section.clearPendingNewLayer()
-        onCreated: function (slug, subject) { root.section.moveToLayer(subject, slug) }
+    Loader {
+        id: newLayerHost
+        readonly property bool wanted: root.section.pendingNewLayerAssetId !== ""
+        property bool made: false
+        active: newLayerHost.wanted || newLayerHost.made
+        visible: false
+        onLoaded: newLayerHost.made = true
+        sourceComponent: NewLayerAlert {
+            sceneId: root.section.sceneId
+            presented: root.section.pendingNewLayerAssetId !== ""
+            subject: root.section.pendingNewLayerAssetId
+            onDismissed: root.section.clearPendingNewLayer()
+            onCreated: function (slug, subject) { root.section.moveToLayer(subject, slug) }
+        }
     }
 
     // The detail sheet of the cell last tapped, over the whole window. An item in the overlay, not
