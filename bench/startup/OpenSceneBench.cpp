@@ -12,6 +12,7 @@
 // With TARVIK_BENCH_BASELINE naming another build of tarvik (from before a change), that build's
 // starts alternate with this build's and its medians are printed beside them as baseline_*.
 // TARVIK_BENCH_SHOT=<folder> saves a picture of the screen before and after each click.
+// An open that brings warnings of the program's QML engine (a page that could not be made) fails.
 // TARVIK_BENCH_PERF=<folder> records each open with perf (call chains from the stack) into that
 // folder as open-<cells>-<n>.data; the figures of a recorded run include perf's own cost.
 //
@@ -155,6 +156,7 @@ std::optional<tarvik::bench::ProgramHost::Busy> openByClick(benchmark::State& st
         return fail(u"xdotool failed"_s);
     g_host->waitIdle(5s);
     g_host->shoot(u"before-%1"_s.arg(sized.cells));
+    const qsizetype warningsBefore = g_host->qmlWarnings().size();
 
     static int recorded = 0;
     ++recorded;
@@ -177,6 +179,9 @@ std::optional<tarvik::bench::ProgramHost::Busy> openByClick(benchmark::State& st
         return fail(u"xdotool failed"_s);
     if (routedScene() != QLatin1String(sized.id))
         return fail(u"the click did not open the scene (the route names "_s + routedScene() + u")"_s);
+    // A page that failed to be made opens fast and shows nothing; the route still names its scene.
+    if (const QStringList warnings = g_host->qmlWarnings(); warnings.size() > warningsBefore)
+        return fail(u"the open drew QML warnings: "_s + warnings.mid(warningsBefore).join(u"; "_s));
     g_host->stop();
     return busy;
 }
@@ -213,7 +218,7 @@ void setCounters(benchmark::State& state, const std::vector<Busy>& runs, const s
 
 void printOpen(const char* label, int cells, const Busy& busy) {
     std::fprintf(stderr,
-                 "%s: %d cells %.2f s (window thread %.2f s, drawing %.2f s, busy %.2f s), %.1f MiB\n", label,
+                 "%s: %d cells %.3f s (window thread %.3f s, drawing %.3f s, busy %.2f s), %.1f MiB\n", label,
                  cells, busy.cpuSeconds, busy.windowThreadCpuSeconds, busy.drawingCpuSeconds,
                  busy.wallSeconds, busy.residentMiB);
 }

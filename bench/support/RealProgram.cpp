@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -273,10 +274,30 @@ QProcessEnvironment ProgramHost::programEnvironment() const {
 
 namespace {
 
+// A thread's processor time from the scheduler's count, in nanoseconds (the first field of its
+// schedstat); nullopt where the kernel keeps none. The stat file's ticks are 10 ms steps, as coarse
+// as a small open's whole figure.
+std::optional<double> threadRunSeconds(const QString& taskFolder) {
+    QFile schedstat(taskFolder + u"/schedstat"_s);
+    if (!schedstat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong ns = schedstat.readAll().split(' ').value(0).toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return double(ns) / 1e9;
+}
+
+// A thread's processor time from its stat file's ticks.
+double threadTickSeconds(const QByteArray& statText) {
+    const QList<QByteArray> fields = statText.mid(statText.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
 // The processor time of the threads that draw the window (the render thread, and llvmpipe's under
-// Xvfb), summed over them.
+// Xvfb), summed over them. They live as long as the window.
 double drawingCpuSeconds(qint64 pid) {
-    double ticks = 0;
+    double seconds = 0;
     const QDir tasks(u"/proc/%1/task"_s.arg(pid));
     for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(tasks.filePath(tid + u"/stat"_s));
@@ -287,10 +308,9 @@ double drawingCpuSeconds(qint64 pid) {
             text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1);
         if (!comm.startsWith("llvmpipe") && !comm.startsWith("QSGRenderThread"))
             continue;
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        ticks += fields.value(11).toDouble() + fields.value(12).toDouble();
+        seconds += threadRunSeconds(tasks.filePath(tid)).value_or(threadTickSeconds(text));
     }
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    return seconds;
 }
 
 } // namespace
@@ -330,6 +350,19 @@ std::vector<std::pair<QString, double>> ProgramHost::marks() const {
     return out;
 }
 
+QStringList ProgramHost::qmlWarnings() const {
+    QStringList out;
+    QFile file(m_stderrPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    constexpr QByteArrayView prefix = "tarvik-qml-warning ";
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            out.push_back(QString::fromLocal8Bit(line.mid(prefix.size())));
+    }
+    return out;
+}
+
 std::optional<double> ProgramHost::waitForMark(const QString& name, std::chrono::milliseconds timeout) {
     // "tarvik-mark <name>" alone, or followed by its moment.
     const QByteArray line = "tarvik-mark " + name.toUtf8();
@@ -361,14 +394,20 @@ double ProgramHost::cpuSeconds(bool windowThreadOnly) const {
     if (!m_program)
         return 0;
     const qint64 pid = m_program->processId();
-    QFile stat(windowThreadOnly ? u"/proc/%1/task/%1/stat"_s.arg(pid) : u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    // Fields after the command's closing parenthesis: state is the third field, utime the 14th.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    if (windowThreadOnly) {
+        const QString task = u"/proc/%1/task/%1"_s.arg(pid);
+        if (const auto seconds = threadRunSeconds(task))
+            return *seconds;
+        QFile stat(task + u"/stat"_s);
+        return stat.open(QIODevice::ReadOnly) ? threadTickSeconds(stat.readAll()) : 0;
+    }
+    // The process's clock counts every thread, also those that ended, to the nanosecond.
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid_t(pid), &clock) == 0 && clock_gettime(clock, &used) == 0)
+        return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    return stat.open(QIODevice::ReadOnly) ? threadTickSeconds(stat.readAll()) : 0;
 }
 
 double ProgramHost::drawingSeconds() const {

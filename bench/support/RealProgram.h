@@ -92,6 +92,9 @@ class ProgramHost {
     std::optional<double> waitForMark(const QString& name, std::chrono::milliseconds timeout);
     // Every mark of the current start that carries its moment, in ms from start(), in their order.
     std::vector<std::pair<QString, double>> marks() const;
+    // The warnings of the program's QML engine so far in the current start, in their order (from
+    // the window's making on): a page that failed to be made, a script's error.
+    QStringList qmlWarnings() const;
     struct Busy {
         double cpuSeconds = 0;             // the program's processor time (every thread) over the span
         double wallSeconds = 0;            // from the span's start to the last busy moment
@@ -114,7 +117,8 @@ class ProgramHost {
     void stop();
 
     // The running program's processor time since it started: every thread's, or with
-    // `windowThreadOnly` the main thread's.
+    // `windowThreadOnly` the main thread's; read to the nanosecond where the kernel counts it so,
+    // else in the stat files' ticks.
     double cpuSeconds(bool windowThreadOnly = false) const;
     // Of that, the threads' that draw the window (the render thread, and llvmpipe's under Xvfb).
     double drawingSeconds() const;

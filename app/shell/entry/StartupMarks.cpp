@@ -1,5 +1,7 @@
 #include "shell/entry/StartupMarks.h"
 
+#include <QQmlEngine>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -74,6 +76,16 @@ void installStartupMarks(QQuickWindow* window) {
         std::atomic<bool> drawn = false;
     };
     auto state = std::make_shared<State>();
+    // The engine's warnings (a page that could not be made, a script's error) go to the log; for
+    // the reader of the marks they are written beside them too, so that a figure taken over a
+    // broken page is not mistaken for a fast one.
+    if (QQmlEngine* engine = qmlEngine(window)) {
+        QObject::connect(engine, &QQmlEngine::warnings, window, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                std::fprintf(stderr, "tarvik-qml-warning %s\n", warning.toString().toLocal8Bit().constData());
+            std::fflush(stderr);
+        });
+    }
     QObject::connect(
         window, &QQuickWindow::afterSynchronizing, window,
         [window, state] {

@@ -9,7 +9,8 @@ namespace tarvik::shell {
 // (CLOCK_MONOTONIC) in milliseconds at that moment, so a reader can place every step from its own
 // clock. installStartupMarks() adds "first-frame" as the window's first frame is swapped onto the
 // screen and "scenes-drawn" as the first frame that shows the sidebar's scene list with its rows,
-// fully opaque, is swapped. The speed figures of the real program read them; without the variable
+// fully opaque, is swapped, and a line "tarvik-qml-warning <text>" for each warning of the window's
+// QML engine from then on. The speed figures of the real program read them; without the variable
 // nothing is written or connected.
 void installStartupMarks(QQuickWindow* window);
 
