@@ -5,9 +5,9 @@
 // - BM_OpenSceneByClick/<cells>: a scene of 500, 5,000 or 20,000 cells of every payload kind opened
 //   by a click: the program's processor time from the click until it is idle again (aims: 500 cells
 //   under 0.1 s, 5,000 under 0.2 s, and linear growth to 20,000), of it the window thread's and the
-//   drawing threads' (the render thread and llvmpipe's), the time it stays busy and its resident
-//   memory after; medians over the starts. Each start opens one scene once, the first time in that
-//   start, as a person's first click on it after the program starts.
+//   drawing threads' (the render thread and llvmpipe's), the frames its window swaps, the time it
+//   stays busy and its resident memory after; medians over the starts. Each start opens one scene
+//   once, the first time in that start, as a person's first click on it after the program starts.
 //
 // With TARVIK_BENCH_BASELINE naming another build of tarvik (from before a change), that build's
 // starts alternate with this build's and its medians are printed beside them as baseline_*.
@@ -132,8 +132,12 @@ QString routedScene() {
 
 // One start of `program` (this build when empty) on the quiet scene, then a click on the row of
 // `sceneIndex`; nullopt (and the benchmark skipped) on failure.
-std::optional<tarvik::bench::ProgramHost::Busy> openByClick(benchmark::State& state, std::size_t sceneIndex,
-                                                            const QString& program) {
+// What one open did: the program's processor time, and the frames its window swapped meanwhile.
+struct Open : tarvik::bench::ProgramHost::Busy {
+    double frames = 0;
+};
+
+std::optional<Open> openByClick(benchmark::State& state, std::size_t sceneIndex, const QString& program) {
     const auto fail = [&state](const QString& why) {
         state.SkipWithError(why.toStdString().c_str());
         g_failed = true;
@@ -157,6 +161,7 @@ std::optional<tarvik::bench::ProgramHost::Busy> openByClick(benchmark::State& st
     g_host->waitIdle(5s);
     g_host->shoot(u"before-%1"_s.arg(sized.cells));
     const qsizetype warningsBefore = g_host->qmlWarnings().size();
+    const qsizetype framesBefore = g_host->programLines("tarvik-frame ").size();
 
     static int recorded = 0;
     ++recorded;
@@ -177,16 +182,18 @@ std::optional<tarvik::bench::ProgramHost::Busy> openByClick(benchmark::State& st
     g_host->shoot(u"after-%1"_s.arg(sized.cells));
     if (!busy)
         return fail(u"xdotool failed"_s);
+    Open open{*busy};
+    open.frames = double(g_host->programLines("tarvik-frame ").size() - framesBefore);
     if (routedScene() != QLatin1String(sized.id))
         return fail(u"the click did not open the scene (the route names "_s + routedScene() + u")"_s);
     // A page that failed to be made opens fast and shows nothing; the route still names its scene.
     if (const QStringList warnings = g_host->qmlWarnings(); warnings.size() > warningsBefore)
         return fail(u"the open drew QML warnings: "_s + warnings.mid(warningsBefore).join(u"; "_s));
     g_host->stop();
-    return busy;
+    return open;
 }
 
-using Busy = tarvik::bench::ProgramHost::Busy;
+using Busy = Open;
 
 double median(std::vector<double> values) {
     if (values.empty())
@@ -214,13 +221,15 @@ void setCounters(benchmark::State& state, const std::vector<Busy>& runs, const s
     state.counters[prefix + "drawing_cpu_s"] = medianOf(runs, &Busy::drawingCpuSeconds);
     state.counters[prefix + "busy_s"] = medianOf(runs, &Busy::wallSeconds);
     state.counters[prefix + "resident_MiB"] = medianOf(runs, &Busy::residentMiB);
+    state.counters[prefix + "frames"] = medianOf(runs, &Busy::frames);
 }
 
 void printOpen(const char* label, int cells, const Busy& busy) {
-    std::fprintf(stderr,
-                 "%s: %d cells %.3f s (window thread %.3f s, drawing %.3f s, busy %.2f s), %.1f MiB\n", label,
-                 cells, busy.cpuSeconds, busy.windowThreadCpuSeconds, busy.drawingCpuSeconds,
-                 busy.wallSeconds, busy.residentMiB);
+    std::fprintf(
+        stderr,
+        "%s: %d cells %.3f s (window thread %.3f s, drawing %.3f s, busy %.2f s, %.0f frames), %.1f MiB\n",
+        label, cells, busy.cpuSeconds, busy.windowThreadCpuSeconds, busy.drawingCpuSeconds, busy.wallSeconds,
+        busy.frames, busy.residentMiB);
 }
 
 void BM_OpenSceneByClick(benchmark::State& state) {
@@ -276,5 +285,7 @@ BENCHMARK(BM_OpenSceneByClick)
 } // namespace
 
 int main(int argc, char** argv) {
-    return tarvik::bench::runProgramBenchmarks(argc, argv, benchSeed(), g_host, g_failed);
+    return tarvik::bench::runProgramBenchmarks(
+        argc, argv, benchSeed(), g_host, g_failed,
+        [](tarvik::bench::ProgramHost& host) { host.setProgramVariable(u"TARVIK_FRAME_TIMES"_s, u"1"_s); });
 }

@@ -350,12 +350,11 @@ std::vector<std::pair<QString, double>> ProgramHost::marks() const {
     return out;
 }
 
-QStringList ProgramHost::qmlWarnings() const {
+QStringList ProgramHost::programLines(QByteArrayView prefix) const {
     QStringList out;
     QFile file(m_stderrPath);
     if (!file.open(QIODevice::ReadOnly))
         return out;
-    constexpr QByteArrayView prefix = "tarvik-qml-warning ";
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.startsWith(prefix))
             out.push_back(QString::fromLocal8Bit(line.mid(prefix.size())));

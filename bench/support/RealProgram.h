@@ -92,9 +92,12 @@ class ProgramHost {
     std::optional<double> waitForMark(const QString& name, std::chrono::milliseconds timeout);
     // Every mark of the current start that carries its moment, in ms from start(), in their order.
     std::vector<std::pair<QString, double>> marks() const;
+    // The lines the program wrote to standard error so far in the current start that begin with
+    // `prefix` ("tarvik-frame ", say), without it, in their order.
+    QStringList programLines(QByteArrayView prefix) const;
     // The warnings of the program's QML engine so far in the current start, in their order (from
     // the window's making on): a page that failed to be made, a script's error.
-    QStringList qmlWarnings() const;
+    QStringList qmlWarnings() const { return programLines("tarvik-qml-warning "); }
     struct Busy {
         double cpuSeconds = 0;             // the program's processor time (every thread) over the span
         double wallSeconds = 0;            // from the span's start to the last busy moment
