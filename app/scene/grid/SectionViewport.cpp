@@ -1,6 +1,7 @@
 #include "scene/grid/SectionViewport.h"
 
 #include "scene/grid/AssetGridSectionModel.h"
+#include "widgets/common/SharedPicture.h"
 
 #include <QMetaMethod>
 
@@ -12,7 +13,14 @@ SectionViewport::SectionViewport(QObject* parent)
 void SectionViewport::setSection(AssetGridSectionModel* section) {
     if (section == m_section)
         return;
+    if (m_section)
+        disconnect(m_section->window(), nullptr, this, nullptr);
     m_section = section;
+    // The tiles' pictures of every kind drawn once the page rests after opening, where a first
+    // scroll would otherwise set each kind's draw up in the frame that shows it.
+    if (section)
+        connect(section->window(), &WidgetGridWindowModel::leftStillAfterOpening, this,
+                [this] { widgets::picturenode::drawKindsAhead(m_grid); });
     Q_EMIT sectionChanged();
     place();
 }

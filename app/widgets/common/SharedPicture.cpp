@@ -6,6 +6,57 @@
 
 namespace tarvik::widgets::picturenode {
 
+namespace {
+
+// The pictures' image nodes as the tiles make them (smoothly filtered, at full opacity), of
+// transparent pictures at the top left corner of the item, for the one frame after it is made.
+class KindsAhead : public QQuickItem {
+  public:
+    explicit KindsAhead(QQuickItem* parent)
+        : QQuickItem(parent) {
+        setFlag(ItemHasContents);
+        setSize(QSizeF(kSide * 4, kSide));
+    }
+
+  protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+        if (old)
+            return old;
+        auto* node = new QSGNode;
+        int at = 0;
+        for (const int across : {kSide - 1, kSide}) {
+            for (const int down : {kSide - 1, kSide}) {
+                QImage image(across, down, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QSGImageNode* picture = window()->createImageNode();
+                picture->setOwnsTexture(true);
+                picture->setTexture(window()->createTextureFromImage(image));
+                picture->setRect(QRectF(at++ * kSide, 0, across, down));
+                picture->setFiltering(QSGTexture::Linear);
+                node->appendChildNode(picture);
+            }
+        }
+        // Made for this frame: gone with the next.
+        QMetaObject::invokeMethod(this, &QObject::deleteLater, Qt::QueuedConnection);
+        return node;
+    }
+
+  private:
+    static constexpr int kSide = 4;
+};
+
+constexpr char kKindsDrawn[] = "_tarvikPictureKindsDrawn";
+
+} // namespace
+
+void drawKindsAhead(QQuickItem* within) {
+    QQuickWindow* window = within ? within->window() : nullptr;
+    if (!window || window->property(kKindsDrawn).toBool())
+        return;
+    window->setProperty(kKindsDrawn, true);
+    new KindsAhead(within);
+}
+
 void drop(QSGNode* node) {
     delete node;
 }
