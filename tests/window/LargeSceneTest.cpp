@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -367,6 +368,45 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     EXPECT_GE(notes.checked(), kEnough) << "after " << turns << " turns";
     EXPECT_TRUE(handedAhead) << "the grid never had tiles to hand while the page rested";
     EXPECT_GE(rests, 2) << "the grid never rested after its work, in " << turns << " turns";
+}
+
+// A scene opened and left still: once the grid has made what a first scroll would make, it draws
+// its pictures of every kind once more, ahead of the scroll. The person sees none of it: the grid's
+// part of the window is the same in the frame that draws them and in the frames after.
+TEST(AppWindowLargeScene, PicturesDrawnAheadOfAFirstScrollLeaveTheGridAsItWas) {
+    AppWindowDriver::Options o;
+    o.editSeed = [](boost::json::object& seed) { addNotes(seed, 40); };
+    AppWindowDriver app(o);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Research"_s));
+    ASSERT_NE(app.waitForItem(isNoteTile, std::chrono::seconds(30)), nullptr) << "the notes never showed";
+    QQuickItem* section = waitForGridSection(app);
+    ASSERT_NE(section, nullptr);
+    auto* tiles = qobject_cast<tarvik::scene::grid::WidgetGridWindowModel*>(
+        section->property("section").value<QObject*>()->property("window").value<QObject*>());
+    ASSERT_NE(tiles, nullptr);
+    QQuickWindow* window = app.window();
+    // The grid's part of the window (the caret of the focused composer blinks elsewhere).
+    const auto gridPicture = [&] {
+        const QRectF shown = section->mapRectToScene(QRectF(0, 0, section->width(), section->height()))
+                                 .intersected(QRectF(0, 0, window->width(), window->height()));
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        return window->grabWindow().copy(QRectF(shown.topLeft() * ratio, shown.size() * ratio).toRect());
+    };
+    std::optional<QImage> drawing;
+    QObject::connect(tiles, &tarvik::scene::grid::WidgetGridWindowModel::leftStillAfterOpening, tiles,
+                     [&] { drawing = gridPicture(); });
+    ASSERT_TRUE(app.waitUntil([&] { return !tiles->restPending() && !tiles->madeAfresh(); },
+                              std::chrono::seconds(20)))
+        << "the page never rested after opening";
+    const QImage opened = gridPicture();
+    ASSERT_FALSE(opened.isNull());
+    ASSERT_TRUE(app.waitUntil([&] { return drawing.has_value(); }, std::chrono::seconds(10)))
+        << "the page was never left still";
+    EXPECT_TRUE(*drawing == opened) << "the frame that drew the pictures ahead showed them";
+    ASSERT_TRUE(app.waitUntil([&] { return tiles->pendingCount() == 0 && !tiles->restPending(); },
+                              std::chrono::seconds(20)));
+    EXPECT_TRUE(gridPicture() == opened) << "the grid changed after the pictures drawn ahead";
 }
 
 // The wheel turned a notch at a time, down and then back up, as a reader reads: at every frame

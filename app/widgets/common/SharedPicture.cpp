@@ -51,7 +51,7 @@ constexpr char kKindsDrawn[] = "_tarvikPictureKindsDrawn";
 
 void drawKindsAhead(QQuickItem* within) {
     QQuickWindow* window = within ? within->window() : nullptr;
-    if (!window || window->property(kKindsDrawn).toBool())
+    if (!window || !within->isVisible() || window->property(kKindsDrawn).toBool())
         return;
     window->setProperty(kKindsDrawn, true);
     new KindsAhead(within);

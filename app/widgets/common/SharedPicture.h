@@ -65,7 +65,8 @@ void place(QQuickItem* item, QSGNode* node);
 // picture of each kind of size the renderer may set a draw up for on its own (a side of a power of
 // two or not, across and down), so that the first picture of a kind a scroll brings in draws at
 // once: under software rendering, the first draw of a kind costs the frame that shows it a
-// compilation of 13-25 ms. Once for a window; for a moment nobody waits on.
+// compilation of 13-25 ms. Once for a window (nothing while `within` is hidden); for a moment nobody
+// waits on.
 void drawKindsAhead(QQuickItem* within);
 } // namespace picturenode
 
