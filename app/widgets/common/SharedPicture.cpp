@@ -8,14 +8,15 @@ namespace tarvik::widgets::picturenode {
 
 namespace {
 
-// The pictures' image nodes as the tiles make them (smoothly filtered, at full opacity), of
-// transparent pictures at the top left corner of the item, for the one frame after it is made.
+// The pictures' image nodes as the tiles make them (at full opacity; smoothly filtered, and not, as
+// painted items without antialiasing are), of transparent pictures at the top left corner of the
+// item, for the one frame after it is made.
 class KindsAhead : public QQuickItem {
   public:
     explicit KindsAhead(QQuickItem* parent)
         : QQuickItem(parent) {
         setFlag(ItemHasContents);
-        setSize(QSizeF(kSide * 4, kSide));
+        setSize(QSizeF(kSide * 8, kSide));
     }
 
   protected:
@@ -24,16 +25,18 @@ class KindsAhead : public QQuickItem {
             return old;
         auto* node = new QSGNode;
         int at = 0;
-        for (const int across : {kSide - 1, kSide}) {
-            for (const int down : {kSide - 1, kSide}) {
-                QImage image(across, down, QImage::Format_ARGB32_Premultiplied);
-                image.fill(Qt::transparent);
-                QSGImageNode* picture = window()->createImageNode();
-                picture->setOwnsTexture(true);
-                picture->setTexture(window()->createTextureFromImage(image));
-                picture->setRect(QRectF(at++ * kSide, 0, across, down));
-                picture->setFiltering(QSGTexture::Linear);
-                node->appendChildNode(picture);
+        for (const QSGTexture::Filtering filtering : {QSGTexture::Linear, QSGTexture::Nearest}) {
+            for (const int across : {kSide - 1, kSide}) {
+                for (const int down : {kSide - 1, kSide}) {
+                    QImage image(across, down, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QSGImageNode* picture = window()->createImageNode();
+                    picture->setOwnsTexture(true);
+                    picture->setTexture(window()->createTextureFromImage(image));
+                    picture->setRect(QRectF(at++ * kSide, 0, across, down));
+                    picture->setFiltering(filtering);
+                    node->appendChildNode(picture);
+                }
             }
         }
         // Made for this frame: gone with the next.

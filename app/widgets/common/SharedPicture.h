@@ -62,9 +62,9 @@ QSGNode* make(QQuickItem* item);
 void setImage(QQuickItem* item, QSGNode* node, const QImage& image);
 void place(QQuickItem* item, QSGNode* node);
 // Draws in one frame, inside `within` (clipped as the pictures it holds are) and fully transparent, a
-// picture of each kind of size the renderer may set a draw up for on its own (a side of a power of
-// two or not, across and down), so that the first picture of a kind a scroll brings in draws at
-// once: under software rendering, the first draw of a kind costs the frame that shows it a
+// picture of each kind the renderer may set a draw up for on its own (a side of a power of two or
+// not, across and down; filtered smoothly or not), so that the first picture of a kind a scroll brings in
+// draws at once: under software rendering, the first draw of a kind costs the frame that shows it a
 // compilation of 13-25 ms. Once for a window (nothing while `within` is hidden); for a moment nobody
 // waits on.
 void drawKindsAhead(QQuickItem* within);
