@@ -8,6 +8,10 @@
 //   drawing threads' (the render thread and llvmpipe's), the frames its window swaps, the time it
 //   stays busy and its resident memory after; medians over the starts. Each start opens one scene
 //   once, the first time in that start, as a person's first click on it after the program starts.
+//   The scene's copy on disk, written by an earlier start, is there.
+// - BM_OpenSceneFirstTime/<cells>: the same open with no copy of the scene on disk, as a person's
+//   first open of it ever: the copy is removed before each start, of either build, so every start
+//   draws the loading state until the answer comes.
 //
 // With TARVIK_BENCH_BASELINE naming another build of tarvik (from before a change), that build's
 // starts alternate with this build's and its medians are printed beside them as baseline_*.
@@ -23,7 +27,9 @@
 #include "support/RealProgram.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -130,19 +136,33 @@ QString routedScene() {
     return text.contains(homeScene) ? QString::fromLatin1(homeScene) : QString();
 }
 
-// One start of `program` (this build when empty) on the quiet scene, then a click on the row of
-// `sceneIndex`; nullopt (and the benchmark skipped) on failure.
+// The folder of the program's disk copies of a scene (named by its id in URL-safe base64).
+QString sceneCacheFolder(const char* sceneId) {
+    return qEnvironmentVariable("XDG_CACHE_HOME") + u"/tarvik/cache/scene_"_s +
+           QString::fromLatin1(
+               QByteArray(sceneId).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+enum class DiskCopy { Kept, Removed };
+
 // What one open did: the program's processor time, and the frames its window swapped meanwhile.
 struct Open : tarvik::bench::ProgramHost::Busy {
     double frames = 0;
 };
 
-std::optional<Open> openByClick(benchmark::State& state, std::size_t sceneIndex, const QString& program) {
+// One start of `program` (this build when empty) on the quiet scene, then a click on the row of
+// `sceneIndex`; nullopt (and the benchmark skipped) on failure. With DiskCopy::Removed the scene has
+// no copy on disk when it is clicked.
+std::optional<Open> openByClick(benchmark::State& state, std::size_t sceneIndex, const QString& program,
+                                DiskCopy diskCopy) {
     const auto fail = [&state](const QString& why) {
         state.SkipWithError(why.toStdString().c_str());
         g_failed = true;
         return std::nullopt;
     };
+    const SizedScene& sized = sizedScenes[sceneIndex];
+    if (diskCopy == DiskCopy::Removed)
+        QDir(sceneCacheFolder(sized.id)).removeRecursively();
     const QString home = tarvik::bench::benchSceneLink(homeScene);
     if (!g_host->start({home}, program) || !g_host->waitForMark(u"scenes-drawn"_s, 60s))
         return fail(g_host->error());
@@ -152,7 +172,8 @@ std::optional<Open> openByClick(benchmark::State& state, std::size_t sceneIndex,
     g_host->openLink(home);
     if (routedScene() != QLatin1String(homeScene))
         return fail(u"the program did not show the home scene"_s);
-    const SizedScene& sized = sizedScenes[sceneIndex];
+    if (diskCopy == DiskCopy::Removed && QFileInfo::exists(sceneCacheFolder(sized.id)))
+        return fail(u"the scene's disk copy was written before the click"_s);
     // The pointer rests over the row before the press, as a person's does.
     if (!g_host->xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"."_s, u"windowfocus"_s,
                           u"--sync"_s, u"mousemove"_s, u"--window"_s, u"%1"_s, QString::number(rowX),
@@ -232,7 +253,7 @@ void printOpen(const char* label, int cells, const Busy& busy) {
         busy.frames, busy.residentMiB);
 }
 
-void BM_OpenSceneByClick(benchmark::State& state) {
+void openScene(benchmark::State& state, DiskCopy diskCopy) {
     const std::size_t index = std::size_t(state.range(1));
     const int cells = sizedScenes[index].cells;
     const QString baseline = qEnvironmentVariable("TARVIK_BENCH_BASELINE");
@@ -244,7 +265,7 @@ void BM_OpenSceneByClick(benchmark::State& state) {
         const bool baselineFirst = !baseline.isEmpty() && runs.size() % 2 == 1;
         const auto openBaseline = [&] {
             state.PauseTiming();
-            const auto base = openByClick(state, index, baseline);
+            const auto base = openByClick(state, index, baseline, diskCopy);
             if (base) {
                 printOpen("baseline", cells, *base);
                 baseRuns.push_back(*base);
@@ -254,7 +275,7 @@ void BM_OpenSceneByClick(benchmark::State& state) {
         };
         if (baselineFirst && !openBaseline())
             return;
-        const auto busy = openByClick(state, index, {});
+        const auto busy = openByClick(state, index, {}, diskCopy);
         if (!busy)
             return;
         printOpen("this build", cells, *busy);
@@ -271,16 +292,27 @@ void BM_OpenSceneByClick(benchmark::State& state) {
     }
     state.counters["aim_cpu_s"] = cells <= 500 ? 0.1 : cells <= 5000 ? 0.2 : 0.8;
 }
+
+void BM_OpenSceneByClick(benchmark::State& state) {
+    openScene(state, DiskCopy::Kept);
+}
+void BM_OpenSceneFirstTime(benchmark::State& state) {
+    openScene(state, DiskCopy::Removed);
+}
+
 // The first argument is the cell count (for the name), the second the scene's place in the list.
 // Manual time: the processor time of the open.
-BENCHMARK(BM_OpenSceneByClick)
-    ->ArgNames({"cells", "scene"})
-    ->Args({500, 0})
-    ->Args({5000, 1})
-    ->Args({20000, 2})
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+void sizedOpens(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"cells", "scene"})
+        ->Args({500, 0})
+        ->Args({5000, 1})
+        ->Args({20000, 2})
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_OpenSceneByClick)->Apply(sizedOpens);
+BENCHMARK(BM_OpenSceneFirstTime)->Apply(sizedOpens);
 
 } // namespace
 
