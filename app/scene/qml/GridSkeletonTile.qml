@@ -13,6 +13,24 @@ Item {
 
     function inked(alpha) { return Theme.withAlpha(tile.ink, alpha) }
 
+    // Where the sweep's band starts and ends a pass, and between them the stretch of its left edge
+    // over which any of the band, rotated about its centre, lies over the card.
+    readonly property real sweepPass: 1550
+    readonly property real sweepFrom: -0.9 * tile.w
+    readonly property real sweepTo: 1.15 * tile.w
+    readonly property real sweepReach: {
+        const bandWidth = Math.max(0.56 * tile.w, 90)
+        const bandHeight = Math.max(1.8 * tile.h, 120)
+        const turn = 18 * Math.PI / 180
+        return (bandWidth * Math.cos(turn) + bandHeight * Math.sin(turn) - bandWidth) / 2
+    }
+    readonly property real sweepEnters:
+        Math.min(Math.max(tile.sweepFrom, -Math.max(0.56 * tile.w, 90) - tile.sweepReach), tile.sweepTo)
+    readonly property real sweepLeaves: Math.max(Math.min(tile.sweepTo, tile.w + tile.sweepReach), tile.sweepEnters)
+    function sweepTime(from, to) {
+        return tile.sweepTo > tile.sweepFrom ? Math.round(tile.sweepPass * (to - from) / (tile.sweepTo - tile.sweepFrom)) : 0
+    }
+
     Rectangle {
         id: card
         anchors.fill: parent
@@ -36,11 +54,16 @@ Item {
                            : dashboardContent
         }
 
-        // The light sweep, once every 1.55 s from left of the card to beyond its right edge.
+        // The light sweep, once every 1.55 s from left of the card to beyond its right edge. For
+        // part of each pass the band lies wholly outside the card, where the clip hides it: there it
+        // waits on pauses instead of moving, so the window draws no frames that show nothing new
+        // (a load that ends before the band reaches the card draws none for the sweep at all).
         Rectangle {
             id: sweep
+            objectName: "gridSkeletonSweep"
             width: Math.max(0.56 * tile.w, 90)
             height: Math.max(1.8 * tile.h, 120)
+            x: tile.sweepFrom
             y: -0.35 * tile.h
             rotation: 18
             gradient: Gradient {
@@ -49,12 +72,26 @@ Item {
                 GradientStop { position: 0.6; color: Qt.rgba(1, 1, 1, 0.045) }
                 GradientStop { position: 1; color: "transparent" }
             }
-            NumberAnimation on x {
-                from: -0.9 * tile.w
-                to: 1.15 * tile.w
-                duration: 1550
-                loops: Animation.Infinite
+        }
+        SequentialAnimation {
+            running: true
+            loops: Animation.Infinite
+            // Back to the left where the pass ended on the card; a band that has left it waits
+            // where it is (moving it there would draw a frame that shows nothing).
+            PropertyAction {
+                target: sweep
+                property: "x"
+                value: tile.sweepLeaves < tile.sweepTo ? tile.sweepLeaves : tile.sweepFrom
             }
+            PauseAnimation { duration: tile.sweepTime(tile.sweepFrom, tile.sweepEnters) }
+            NumberAnimation {
+                target: sweep
+                property: "x"
+                from: tile.sweepEnters
+                to: tile.sweepLeaves
+                duration: tile.sweepTime(tile.sweepEnters, tile.sweepLeaves)
+            }
+            PauseAnimation { duration: tile.sweepTime(tile.sweepLeaves, tile.sweepTo) }
         }
     }
     Rectangle {

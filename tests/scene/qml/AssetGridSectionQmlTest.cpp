@@ -443,5 +443,74 @@ TEST(GridWindowing, AHiddenTileKeepsItsLayout) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
+// The loading tile's light sweep: over the stretch of each pass where the band lies wholly beside
+// the card (cut off by its clip), the band holds still, so the window draws nothing for it; the
+// moment any of it would lie over the card, it moves. Wide, square and narrow tiles (the band keeps
+// its least size on the narrow one).
+TEST(GridSkeletonTile, TheSweepHoldsStillOnlyWhileItLiesBesideTheCard) {
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{400, 150}, Size{220, 220}, Size{80, 200}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        kit::testing::KitFixture kit;
+        tarvik::testing::QmlHarness qml(QSize(600, 400));
+        QQuickItem* tile =
+            qml.create(u"import QtQuick\nimport Tarvik.Scene\nItem { GridSkeletonTile { x: 100; "
+                       u"y: 100; width: %1; height: %2 } }"_s.arg(size.width)
+                           .arg(size.height));
+        ASSERT_TRUE(tile) << qml.errors().toStdString();
+        tile = tile->childItems().value(0);
+        ASSERT_TRUE(tile);
+        auto* band = tile->findChild<QQuickItem*>(u"gridSkeletonSweep"_s);
+        ASSERT_TRUE(band);
+        const qreal enters = tile->property("sweepEnters").toReal();
+        const qreal leaves = tile->property("sweepLeaves").toReal();
+        const qreal from = tile->property("sweepFrom").toReal();
+        const qreal to = tile->property("sweepTo").toReal();
+        ASSERT_LE(from, enters);
+        ASSERT_LT(enters, leaves);
+        ASSERT_LE(leaves, to);
+
+        // Where the band lies, drawn rotated, against the card at each end of the stretch.
+        const QRectF card(0, 0, size.width, size.height);
+        const auto overCard = [&](qreal x) {
+            band->setX(x);
+            return band->mapRectToItem(tile, QRectF(0, 0, band->width(), band->height())).intersects(card);
+        };
+        // A band wider than a narrow card lies over it from the start of the pass.
+        EXPECT_EQ(overCard(from), enters == from);
+        if (enters > from) {
+            EXPECT_FALSE(overCard(enters - 1));
+        }
+        EXPECT_TRUE(overCard(enters + 1));
+        EXPECT_TRUE(overCard(leaves - 1));
+        if (leaves < to) {
+            EXPECT_FALSE(overCard(leaves + 1));
+        }
+
+        // In the window: still before it reaches the card, moving over it.
+        qml.destroyRoot();
+        tile = qml.create(u"import QtQuick\nimport Tarvik.Scene\nGridSkeletonTile { width: %1; height: %2 }"_s
+                              .arg(size.width)
+                              .arg(size.height));
+        ASSERT_TRUE(tile) << qml.errors().toStdString();
+        band = tile->findChild<QQuickItem*>(u"gridSkeletonSweep"_s);
+        ASSERT_TRUE(band);
+        const qreal resting = band->x();
+        EXPECT_LT(resting, enters + 1) << "the band rests over the card";
+        const auto lead = std::chrono::milliseconds(qRound(1550 * (enters - from) / (to - from)));
+        if (lead > std::chrono::milliseconds(40)) {
+            qml.settle(lead / 2);
+            EXPECT_EQ(band->x(), resting) << "the band moved beside the card";
+        }
+        qml.settle(lead + std::chrono::milliseconds(150));
+        EXPECT_GE(band->x(), enters) << "the band never reached the card";
+        EXPECT_LE(band->x(), leaves);
+        EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+    }
+}
+
 } // namespace
 } // namespace tarvik::scene::grid
