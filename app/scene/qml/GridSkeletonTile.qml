@@ -1,11 +1,15 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvik.Kit
+import Tarvik.Widgets
 
 // One placeholder card of the loading grid, in one of four arrangements of bars and shapes.
 Item {
     id: tile
     property string variant: "dashboard"
+    // The desktop's wish for less motion: the card then stays still, with no sweep at all, and
+    // turning it on while the sweep runs takes the band away at once.
+    property bool reduceMotion: Motion.reduceMotion
     readonly property color base: TKPalette.secondaryBackground
     readonly property color ink: TKPalette.surface
     readonly property real w: width
@@ -61,6 +65,7 @@ Item {
         Rectangle {
             id: sweep
             objectName: "gridSkeletonSweep"
+            visible: !tile.reduceMotion
             width: Math.max(0.56 * tile.w, 90)
             height: Math.max(1.8 * tile.h, 120)
             x: tile.sweepFrom
@@ -74,7 +79,7 @@ Item {
             }
         }
         SequentialAnimation {
-            running: true
+            running: !tile.reduceMotion
             loops: Animation.Infinite
             // Back to the left where the pass ended on the card; a band that has left it waits
             // where it is (moving it there would draw a frame that shows nothing).

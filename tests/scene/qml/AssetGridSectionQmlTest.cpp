@@ -512,5 +512,33 @@ TEST(GridSkeletonTile, TheSweepHoldsStillOnlyWhileItLiesBesideTheCard) {
     }
 }
 
+// With the desktop's wish for less motion the loading card draws no sweep and nothing moves;
+// turned on while the band sweeps, it takes the band away at once and stops it.
+TEST(GridSkeletonTile, LessMotionDrawsNoSweep) {
+    kit::testing::KitFixture kit;
+    tarvik::testing::QmlHarness qml(QSize(600, 400));
+    QQuickItem* tile = qml.create(
+        u"import QtQuick\nimport Tarvik.Scene\nGridSkeletonTile { width: 80; height: 200; reduceMotion: true }"_s);
+    ASSERT_TRUE(tile) << qml.errors().toStdString();
+    auto* band = tile->findChild<QQuickItem*>(u"gridSkeletonSweep"_s);
+    ASSERT_TRUE(band);
+    const qreal resting = band->x();
+    qml.settle(std::chrono::milliseconds(400));
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_EQ(band->x(), resting) << "the band moved with less motion wished";
+
+    // A narrow card: the band lies over it from the start, so it moves at once.
+    tile->setProperty("reduceMotion", false);
+    qml.settle(std::chrono::milliseconds(200));
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_NE(band->x(), resting) << "the sweep never started once motion was allowed";
+    tile->setProperty("reduceMotion", true);
+    EXPECT_FALSE(band->isVisible()) << "the band stayed after less motion was wished";
+    const qreal stopped = band->x();
+    qml.settle(std::chrono::milliseconds(200));
+    EXPECT_EQ(band->x(), stopped);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace tarvik::scene::grid
