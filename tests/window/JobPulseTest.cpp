@@ -6,6 +6,7 @@
 
 #include "AppWindowDriver.h"
 #include "kit/timing/DotPulse.h"
+#include "widgets/common/SharedPicture.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -141,6 +142,9 @@ TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
     const auto dotPlace = [dot] {
         return dot->mapRectToScene(QRectF(0, 0, dot->width(), dot->height())).toAlignedRect();
     };
+    // The window still: the grid's one-time drawing ahead, once the scene has opened, is done.
+    ASSERT_TRUE(app.waitUntil([&] { return tarvik::widgets::picturenode::kindsDrawnAhead(app.window()); }))
+        << "the grid never drew its pictures ahead";
     int frames = 0;
     QObject::connect(app.window(), &QQuickWindow::afterAnimating, pulse, [&frames] { ++frames; });
 

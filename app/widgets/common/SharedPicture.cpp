@@ -3,10 +3,18 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QTimer>
+
+#include <chrono>
 
 namespace tarvik::widgets::picturenode {
 
 namespace {
+
+// A window's state of the pictures drawn ahead: none yet, drawing, or drawn and taken away.
+constexpr char kKindsDrawn[] = "_tarvikPictureKindsDrawn";
+constexpr int kDrawing = 1;
+constexpr int kTakenAway = 2;
 
 // The pictures' image nodes as the tiles make them (at full opacity; smoothly filtered, and not, as
 // painted items without antialiasing are), of transparent pictures at the top left corner of the
@@ -17,6 +25,10 @@ class KindsAhead : public QQuickItem {
         : QQuickItem(parent) {
         setFlag(ItemHasContents);
         setSize(QSizeF(kSide * 8, kSide));
+    }
+    ~KindsAhead() override {
+        if (QQuickWindow* shown = window())
+            shown->setProperty(kKindsDrawn, kTakenAway);
     }
 
   protected:
@@ -39,16 +51,18 @@ class KindsAhead : public QQuickItem {
                 }
             }
         }
-        // Made for this frame: gone with the next.
-        QMetaObject::invokeMethod(this, &QObject::deleteLater, Qt::QueuedConnection);
+        // Made for this frame, and taken away a moment later: each of its two frames is then one on
+        // its own, as a caret's blink is, not frames in a run that tell a window something moves
+        // (a pulsing dot drawn apart would come back into the window for them).
+        QMetaObject::invokeMethod(
+            this, [this] { QTimer::singleShot(kGone, this, &QObject::deleteLater); }, Qt::QueuedConnection);
         return node;
     }
 
   private:
     static constexpr int kSide = 4;
+    static constexpr std::chrono::milliseconds kGone{1000};
 };
-
-constexpr char kKindsDrawn[] = "_tarvikPictureKindsDrawn";
 
 } // namespace
 
@@ -56,8 +70,12 @@ void drawKindsAhead(QQuickItem* within) {
     QQuickWindow* window = within ? within->window() : nullptr;
     if (!window || !within->isVisible() || window->property(kKindsDrawn).toBool())
         return;
-    window->setProperty(kKindsDrawn, true);
+    window->setProperty(kKindsDrawn, kDrawing);
     new KindsAhead(within);
+}
+
+bool kindsDrawnAhead(const QQuickWindow* window) {
+    return window && window->property(kKindsDrawn).toInt() == kTakenAway;
 }
 
 void drop(QSGNode* node) {

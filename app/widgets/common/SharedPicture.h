@@ -11,6 +11,7 @@
 #include <utility>
 
 class QQuickItem;
+class QQuickWindow;
 class QSGNode;
 
 namespace tarvik::widgets {
@@ -68,6 +69,8 @@ void place(QQuickItem* item, QSGNode* node);
 // compilation of 13-25 ms. Once for a window (nothing while `within` is hidden); for a moment nobody
 // waits on.
 void drawKindsAhead(QQuickItem* within);
+// Whether `window` has drawn them and taken them away again.
+bool kindsDrawnAhead(const QQuickWindow* window);
 } // namespace picturenode
 
 // The drawing an item's node shows a picture of, as one image over the item's rounded size.
