@@ -104,6 +104,7 @@ TEST(AppWindowComposerFocus, AStillWindowDrawsNoFrameForTheCaretsBlink) {
     ASSERT_TRUE(caret);
     auto* blink = caret->findChild<tarvik::kit::DotPulse*>();
     ASSERT_TRUE(blink);
+    ASSERT_TRUE(tarvik::testing::waitForPicturesDrawnAhead(app)) << "the grid never drew its pictures ahead";
     int frames = 0;
     QObject::connect(app.window(), &QQuickWindow::afterAnimating, blink, [&frames] { ++frames; });
     ASSERT_TRUE(app.waitUntil([&] { return blink->drawnApart() && blink->apartWindow(); }, 10s))

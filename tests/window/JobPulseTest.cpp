@@ -5,8 +5,8 @@
 // place, until the window changes.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 #include "kit/timing/DotPulse.h"
-#include "widgets/common/SharedPicture.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -143,8 +143,7 @@ TEST(AppWindowJobPulse, AStillWindowDrawsNoFrameForTheDotUntilItChanges) {
         return dot->mapRectToScene(QRectF(0, 0, dot->width(), dot->height())).toAlignedRect();
     };
     // The window still: the grid's one-time drawing ahead, once the scene has opened, is done.
-    ASSERT_TRUE(app.waitUntil([&] { return tarvik::widgets::picturenode::kindsDrawnAhead(app.window()); }))
-        << "the grid never drew its pictures ahead";
+    ASSERT_TRUE(tarvik::testing::waitForPicturesDrawnAhead(app)) << "the grid never drew its pictures ahead";
     int frames = 0;
     QObject::connect(app.window(), &QQuickWindow::afterAnimating, pulse, [&frames] { ++frames; });
 

@@ -2,15 +2,26 @@
 
 // Steps the window tests share: finding the scene's composer, the seed that turns a world's
 // location attachments on, the window with the scenes' jobs strips and the all-jobs sheet they open,
-// and the way to a world's settings.
+// the way to a world's settings, and a window still after a scene's open.
 
 #include "AppWindowDriver.h"
+#include "widgets/common/SharedPicture.h"
 
 #include <QQuickItem>
 #include <QString>
 #include <boost/json.hpp>
 
+#include <chrono>
+
 namespace tarvik::testing {
+
+// Once a scene has opened, its grid draws its pictures ahead in a frame of their own, a second after
+// the page rests, and takes them away a second later: a test that counts a still window's frames
+// begins after them.
+inline bool waitForPicturesDrawnAhead(AppWindowDriver& app) {
+    return app.waitUntil([&] { return tarvik::widgets::picturenode::kindsDrawnAhead(app.window()); },
+                         std::chrono::seconds(10));
+}
 
 // The scene page's composer bar (not a job page's).
 inline QQuickItem* sceneBar(AppWindowDriver& app) {
