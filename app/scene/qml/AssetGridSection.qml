@@ -192,25 +192,15 @@ Column {
     // is made the first time the section asks for it, then kept: the alert goes on to say why a
     // creation failed after its naming alert has closed, and a sheet closes as it always did. The
     // loaders take no place in the column; their items lie in the overlay.
-    Loader {
-        id: sheetsHost
-        readonly property bool wanted: !!(root.section.cellFactsContext || root.section.versionTimelineContext
-                                          || root.section.cellShareContext || root.section.codeViewerContext)
-        property bool made: false
-        active: sheetsHost.wanted || sheetsHost.made
-        visible: false
-        onLoaded: sheetsHost.made = true
+    KeptLoader {
+        wanted: !!(root.section.cellFactsContext || root.section.versionTimelineContext
+                   || root.section.cellShareContext || root.section.codeViewerContext)
         sourceComponent: GridCellSheets {
             section: root.section
         }
     }
-    Loader {
-        id: newLayerHost
-        readonly property bool wanted: root.section.pendingNewLayerAssetId !== ""
-        property bool made: false
-        active: newLayerHost.wanted || newLayerHost.made
-        visible: false
-        onLoaded: newLayerHost.made = true
+    KeptLoader {
+        wanted: root.section.pendingNewLayerAssetId !== ""
         sourceComponent: NewLayerAlert {
             sceneId: root.section.sceneId
             presented: root.section.pendingNewLayerAssetId !== ""
@@ -226,13 +216,8 @@ Column {
     // a tile of the section opens it, then kept (it closes as it always did): made with every
     // section, its sheet, shadow and animations were most of what a section cost to make. The
     // loader takes no place in the column; its item lies in the overlay.
-    Loader {
-        id: detailHost
-        readonly property bool wanted: root.section.widgetDetailContext !== undefined
-        property bool made: false
-        active: detailHost.wanted || detailHost.made
-        visible: false
-        onLoaded: detailHost.made = true
+    KeptLoader {
+        wanted: root.section.widgetDetailContext !== undefined
         sourceComponent: Item {
             parent: Overlay.overlay
             x: 0

@@ -17,19 +17,20 @@ Item {
 
     function inked(alpha) { return Theme.withAlpha(tile.ink, alpha) }
 
-    // Where the sweep's band starts and ends a pass, and between them the stretch of its left edge
-    // over which any of the band, rotated about its centre, lies over the card.
+    // The sweep's band; where it starts and ends a pass, and between them the stretch of its left
+    // edge over which any of the band, rotated about its centre, lies over the card.
+    readonly property real bandWidth: Math.max(0.56 * tile.w, 90)
+    readonly property real bandHeight: Math.max(1.8 * tile.h, 120)
+    readonly property real bandTurn: 18
     readonly property real sweepPass: 1550
     readonly property real sweepFrom: -0.9 * tile.w
     readonly property real sweepTo: 1.15 * tile.w
     readonly property real sweepReach: {
-        const bandWidth = Math.max(0.56 * tile.w, 90)
-        const bandHeight = Math.max(1.8 * tile.h, 120)
-        const turn = 18 * Math.PI / 180
-        return (bandWidth * Math.cos(turn) + bandHeight * Math.sin(turn) - bandWidth) / 2
+        const turn = tile.bandTurn * Math.PI / 180
+        return (tile.bandWidth * Math.cos(turn) + tile.bandHeight * Math.sin(turn) - tile.bandWidth) / 2
     }
     readonly property real sweepEnters:
-        Math.min(Math.max(tile.sweepFrom, -Math.max(0.56 * tile.w, 90) - tile.sweepReach), tile.sweepTo)
+        Math.min(Math.max(tile.sweepFrom, -tile.bandWidth - tile.sweepReach), tile.sweepTo)
     readonly property real sweepLeaves: Math.max(Math.min(tile.sweepTo, tile.w + tile.sweepReach), tile.sweepEnters)
     function sweepTime(from, to) {
         return tile.sweepTo > tile.sweepFrom ? Math.round(tile.sweepPass * (to - from) / (tile.sweepTo - tile.sweepFrom)) : 0
@@ -66,11 +67,11 @@ Item {
             id: sweep
             objectName: "gridSkeletonSweep"
             visible: !tile.reduceMotion
-            width: Math.max(0.56 * tile.w, 90)
-            height: Math.max(1.8 * tile.h, 120)
+            width: tile.bandWidth
+            height: tile.bandHeight
             x: tile.sweepFrom
             y: -0.35 * tile.h
-            rotation: 18
+            rotation: tile.bandTurn
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 0.4; color: Qt.rgba(1, 1, 1, 0.08) }
