@@ -41,6 +41,21 @@ std::vector<Asset> rowsOfTiles(int count) {
     return out;
 }
 
+// Icons (one column, one row), "icon-0" on; the grid lays them out below every larger tile.
+std::vector<Asset> iconCells(int count) {
+    std::vector<Asset> out;
+    for (int i = 0; i < count; ++i) {
+        Asset a;
+        a.id = u"icon-"_s + QString::number(i);
+        AssetViewConfig c;
+        c.widgetSize = 1;
+        c.widgetRows = 1;
+        a.viewConfig = c;
+        out.push_back(a);
+    }
+    return out;
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -631,15 +646,8 @@ bool restsAfterOpening(WidgetGridWindowModel& window) {
 // them in place; the stock stays while the block is ahead and a rest does not trim it.
 TEST(Window, StepsTowardTilesOfAnotherKindFindRowsOfTheirKindStocked) {
     std::vector<Asset> cells = rowsOfTiles(40); // content tiles, 0 to 4160
-    for (int i = 0; i < 400; ++i) {
-        Asset a;
-        a.id = u"icon-"_s + QString::number(i);
-        AssetViewConfig c;
-        c.widgetSize = 1;
-        c.widgetRows = 1;
-        a.viewConfig = c;
+    for (const Asset& a : iconCells(400))
         cells.push_back(a);
-    }
     const double screen = 300;
     for (const bool still : {false, true}) {
         SCOPED_TRACE(still ? "still between steps" : "steps back to back");
@@ -730,15 +738,8 @@ TEST(Window, APageLeftStillAfterOpeningMakesTheRowsAheadBothWays) {
     }
     for (const Asset& a : rowsOfTiles(30))
         cells.push_back(a);
-    for (int i = 0; i < 160; ++i) {
-        Asset a;
-        a.id = u"icon-"_s + QString::number(i);
-        AssetViewConfig c;
-        c.widgetSize = 1;
-        c.widgetRows = 1;
-        a.viewConfig = c;
+    for (const Asset& a : iconCells(160))
         cells.push_back(a); // icons go below every larger tile
-    }
     const double screen = 300;
     WidgetGridModel probe;
     probe.setAssets(cells);
