@@ -6,7 +6,8 @@
 // ratio that a busy machine moves less. Each at 5,000 cells and at 50,000 for scaling. After the runs, five
 // rounds time the decode, the decode with conversion, the Boost.JSON parse, the simdjson DOM parse and Node's
 // JSON.parse of the same bytes one after the other (Node in a child process, fed the bytes through a file),
-// and the program prints the ratios to each, with the peak and held memory. "--rounds_only" gives the memory
+// each by its wall time and by the processor time of all of its program's threads, and the program prints
+// the ratios to each, with the peak and held memory. "--rounds_only" gives the memory
 // and the rounds of the smaller scene alone; SCENE_FETCH_PROFILE=<n> in the environment runs n decodes
 // with conversion of the smaller scene and nothing else, for a profiler.
 #include "WireScene.h"
@@ -143,10 +144,11 @@ void BM_DecodeAndConvertKept(benchmark::State& state) {
     bytesProcessed(state, bytes.size());
 }
 
-// This thread's processor time, in seconds.
-double threadSeconds() {
+// The processor time of every thread of this process, in seconds: work that a decode or a parse hands
+// to another thread counts as its own.
+double processSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -160,17 +162,17 @@ void BM_PairedWithBoost(benchmark::State& state) {
     double boost = 0;
     double typed = 0;
     const auto parse = [&] {
-        const double start = threadSeconds();
+        const double start = processSeconds();
         {
             auto v = json::parse(bytes);
             benchmark::DoNotOptimize(v);
         }
-        boost += threadSeconds() - start;
+        boost += processSeconds() - start;
     };
     const auto decode = [&] {
-        const double start = threadSeconds();
+        const double start = processSeconds();
         decodeAndConvert(state, bytes, cells);
-        typed += threadSeconds() - start;
+        typed += processSeconds() - start;
     };
     bool parseFirst = true;
     for (auto _ : state) {
@@ -368,11 +370,11 @@ void printRatios(const std::map<std::string, double>& times, const std::map<std:
 // --- interleaved rounds beside Node ----------------------------------------------------------------
 
 // Node's JSON.parse of the same bytes, timed inside a Node process: the bytes go to a file it reads
-// once into a string, and each line it is sent ("7") asks for that many parses, answered by their
-// times in milliseconds on one line. It runs as Node normally runs, on every processor of the
-// machine, whatever this program is pinned to: its collector's helper threads would otherwise share
-// the one core with the parse they work for. Node is whichever the machine runs as `node`: its
-// version, the first line it writes, stands beside its times.
+// once into a string, and each line it is sent ("7") asks for that many parses, answered on one line by
+// the wall time and the processor time (of all its threads) of each, in milliseconds. It runs as Node
+// normally runs, on every processor of the machine, whatever this program is pinned to: its collector's
+// helper threads would otherwise share the one core with the parse they work for. Node is whichever the
+// machine runs as `node`: its version, the first line it writes, stands beside its times.
 class NodeParse {
   public:
     explicit NodeParse(const std::string& bytes) {
@@ -393,9 +395,11 @@ class NodeParse {
             "  const times = [];"
             "  for (let i = 0; i < Number(line); ++i) {"
             "    const start = process.hrtime.bigint();"
+            "    const used = process.cpuUsage();"
             "    const value = JSON.parse(text);"
-            "    times.push(Number(process.hrtime.bigint() - start) / 1e6);"
-            "    if (value.v === undefined) times[times.length - 1] = -1;"
+            "    const wall = Number(process.hrtime.bigint() - start) / 1e6;"
+            "    const cpu = process.cpuUsage(used);"
+            "    times.push(value.v === undefined ? -1 : wall, (cpu.user + cpu.system) / 1e3);"
             "  }"
             "  console.log(times.join(' '));"
             "});";
@@ -450,7 +454,8 @@ class NodeParse {
     // The version of the Node measured ("v20.20.2"), as it answered first; empty when none answered.
     const std::string& version() const { return m_version; }
 
-    // The times of `count` parses in milliseconds; none when Node is not there or failed.
+    // The wall and processor times of `count` parses in milliseconds, each in turn; none when Node is
+    // not there or failed.
     std::vector<double> parse(int count) {
         if (!m_to || !m_from)
             return {};
@@ -460,7 +465,7 @@ class NodeParse {
         std::vector<double> times;
         for (double t = 0; in >> t;)
             times.push_back(t);
-        if (times.size() != static_cast<std::size_t>(count) ||
+        if (times.size() != 2 * static_cast<std::size_t>(count) ||
             std::any_of(times.begin(), times.end(), [](double t) { return t < 0; })) {
             std::fclose(m_to);
             m_to = nullptr;
@@ -492,16 +497,36 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The median of `count` runs of `work`, in milliseconds of the wall clock (as Node's are).
-double medianMs(int count, const std::function<void()>& work) {
-    std::vector<double> times;
+// The medians of a few runs, in milliseconds: of the wall clock, and of the processor time of every
+// thread of the process (as Node's are).
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Times medianMs(int count, const std::function<void()>& work) {
+    std::vector<double> walls;
+    std::vector<double> cpus;
     for (int i = 0; i < count; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processSeconds();
         work();
-        times.push_back(
+        cpus.push_back((processSeconds() - cpuStart) * 1000.0);
+        walls.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    return median(times);
+    return {median(walls), median(cpus)};
+}
+
+// Node's times, as NodeParse::parse gives them.
+Times nodeMedians(const std::vector<double>& times) {
+    std::vector<double> walls;
+    std::vector<double> cpus;
+    for (std::size_t i = 0; i + 1 < times.size(); i += 2) {
+        walls.push_back(times[i]);
+        cpus.push_back(times[i + 1]);
+    }
+    return {median(walls), median(cpus)};
 }
 
 struct Spread {
@@ -518,7 +543,9 @@ Spread spreadOf(const std::vector<double>& v) {
 
 // Five rounds, each timing every one of the five in turn (the order turning by one each round) by the
 // median of `perRound` runs; the ratios are taken within each round, where the five met the same
-// machine, and given by their median and range over the rounds.
+// machine, and given by their median and range over the rounds. Wall time is what a person waits for,
+// and the figure compared; the processor time of all of a program's threads is given beside it, since
+// helper threads (Node's collector's) shorten the one but not the other.
 void printRounds(int cells, int perRound, const Peaks& peaks) {
     constexpr int kRounds = 5;
     const std::string& bytes = scene(cells);
@@ -527,14 +554,17 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
     simdjson::dom::parser simdParser;
     NodeParse node(bytes);
     enum Kind { decode, typed, boost, simd, nodeParse, kinds };
-    std::vector<double> times[kinds];
+    std::vector<double> walls[kinds];
+    std::vector<double> cpus[kinds];
     bool nodeThere = true;
     // A round before the rounds, untimed: the first run of each meets a cold heap and cold pages.
     for (int round = -1; round < kRounds; ++round) {
         const int runs = round < 0 ? 1 : perRound;
-        const auto keep = [&](Kind kind, double ms) {
-            if (round >= 0)
-                times[kind].push_back(ms);
+        const auto keep = [&](Kind kind, Times t) {
+            if (round >= 0) {
+                walls[kind].push_back(t.wall);
+                cpus[kind].push_back(t.cpu);
+            }
         };
         for (int step = 0; step < kinds; ++step) {
             switch ((step + round + kinds) % kinds) {
@@ -567,7 +597,7 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
                     const auto t = node.parse(runs);
                     nodeThere = !t.empty();
                     if (nodeThere)
-                        keep(nodeParse, median(t));
+                        keep(nodeParse, nodeMedians(t));
                 }
                 break;
             }
@@ -575,11 +605,14 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
     }
     const double mib = 1024.0 * 1024.0;
     const double input = static_cast<double>(bytes.size());
-    std::printf("rounds, %d cells (%.1f MiB), %d rounds of %d run%s each:\n", cells, input / mib, kRounds,
-                perRound, perRound == 1 ? "" : "s");
+    std::printf("rounds, %d cells (%.1f MiB), %d rounds of %d run%s each (wall time; processor time of all "
+                "threads):\n",
+                cells, input / mib, kRounds, perRound, perRound == 1 ? "" : "s");
     const auto line = [&](const char* name, Kind kind) {
-        const auto s = spreadOf(times[kind]);
-        std::printf("  %-28s %7.1f ms (%.1f–%.1f)\n", name, s.median, s.low, s.high);
+        const auto w = spreadOf(walls[kind]);
+        const auto c = spreadOf(cpus[kind]);
+        std::printf("  %-28s %7.1f ms (%.1f–%.1f); processor %7.1f ms (%.1f–%.1f)\n", name, w.median, w.low,
+                    w.high, c.median, c.low, c.high);
     };
     line("decode", decode);
     line("decode + convert", typed);
@@ -589,20 +622,22 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
         line(("Node " + node.version() + " JSON.parse").c_str(), nodeParse);
     else
         std::printf("  Node JSON.parse              not measured: no node to run, or it failed\n");
-    const auto ratios = [&](Kind of, Kind to) {
+    const auto ratios = [](const std::vector<double>& of, const std::vector<double>& to) {
         std::vector<double> r;
-        for (std::size_t i = 0; i < times[of].size() && i < times[to].size(); ++i)
-            r.push_back(times[to][i] > 0 ? times[of][i] / times[to][i] : 0);
+        for (std::size_t i = 0; i < of.size() && i < to.size(); ++i)
+            r.push_back(to[i] > 0 ? of[i] / to[i] : 0);
         return spreadOf(r);
     };
     for (const auto& [name, kind] : {std::pair{"decode", decode}, std::pair{"decode + convert", typed}}) {
-        const auto toBoost = ratios(kind, boost);
-        const auto toSimd = ratios(kind, simd);
+        const auto toBoost = ratios(walls[kind], walls[boost]);
+        const auto toSimd = ratios(walls[kind], walls[simd]);
         std::printf("  %-17s %.2fx Boost.JSON (%.2f–%.2f), %.2fx simdjson DOM (%.2f–%.2f)", name,
                     toBoost.median, toBoost.low, toBoost.high, toSimd.median, toSimd.low, toSimd.high);
         if (nodeThere) {
-            const auto toNode = ratios(kind, nodeParse);
-            std::printf(", %.2fx Node (%.2f–%.2f)", toNode.median, toNode.low, toNode.high);
+            const auto toNode = ratios(walls[kind], walls[nodeParse]);
+            const auto cpuToNode = ratios(cpus[kind], cpus[nodeParse]);
+            std::printf(", %.2fx Node (%.2f–%.2f); processor %.2fx Node's (%.2f–%.2f)", toNode.median,
+                        toNode.low, toNode.high, cpuToNode.median, cpuToNode.low, cpuToNode.high);
         }
         std::printf("\n");
     }
