@@ -4,24 +4,35 @@
 // (TARVIK_FRAME_TIMES, see shell/entry/FrameTimes.h), beside the software renderer's offscreen
 // figures of bench_grid_view (which draws the grid alone).
 //
-// - BM_WheelScroll: each start opens the scene by its link and, once the program is idle, turns the
-//   wheel over the grid: notches down the scene, a rest, and as many back up. Over every frame
-//   drawn while the wheel turns and the page settles after it:
+// - BM_WheelScroll: each repetition starts each build twice, and each start opens the scene by its
+//   link and, once the program is idle, turns the wheel over the grid: notches down the scene, a
+//   rest, and as many back up.
+//   - The first start finds the graphics driver's cache of compiled draw programs empty (a cache of
+//     its own, made for it): a person's first scroll in a new home, or on a machine without the
+//     cache. Its figures are the unprefixed ones (baseline_* for the other build).
+//   - The second start finds the cache as the first one left it: a person's every-day scroll. Its
+//     figures are warm_* (baseline_warm_*).
+//   No start finds another start's cache but its own build's first, so no figure depends on the
+//   order of the starts.
+//   Over every frame drawn while the wheel turns and the page settles after it:
 //   - frame_*: a frame's time: the window's thread's polish of the items after taking up its update
 //     request, and the render thread's synchronisation, rendering and swap onto the screen (not the
 //     wait between them while the frame before is swapped); median, p95, worst and the count over
 //     16 ms (aim: none);
 //   - interval_*: the time between one swap and the next while the wheel turns, the first from the
 //     spin's first notch, which also holds what the window's thread does between frames (the wheel's
-//     events, the animation's step, the tiles made as rows come in); worst and the count over 20 ms
-//     (a frame missed at 60 a second);
-//   - start_interval_ms_worst: the worst of those up to each spin's tenth notch, where the rows
-//     first scrolled in are made;
+//     events, the animation's step, the tiles made as rows come in); median, p99, worst, the count
+//     over 20 ms, and the frames missed: intervals over one and a half of the frames' period. Under
+//     Xvfb the swap does not wait for the screen's refresh: the render thread spaces the frames at
+//     the screen's 60 a second (16.7 ms) itself, so 16.7 ms is a frame on time and an interval over
+//     25 ms a frame missed;
+//   - start_interval_*: the worst and the p99 of those up to each spin's tenth notch, where the rows
+//     first scrolled in are made, and the frames missed there;
 //   - notch_to_screen_ms_*: from a notch of the wheel, as the display server made it, to the swap of
 //     the first frame the window's thread began after taking it up (so the time the event waited
 //     for a busy thread counts); median, p95 and worst, and the worst of the spins' first notches;
 //   - sync_ms_worst, render_ms_worst: the longest synchronisation and rendering.
-//   Each spin's figures go to standard error on one line.
+//   Each spin's figures go to standard error on three lines, named by the build and the cache.
 //
 // TARVIK_BENCH_NOTCHES sets the notches of a spin (60 unless told), TARVIK_BENCH_NOTCH_MS the time
 // between two (40 ms unless told). TARVIK_BENCH_PERF=<folder> records each spin with perf (call
@@ -173,6 +184,15 @@ double quantile(std::vector<double> values, double q) {
 // The first notches of a spin, whose frames the rows first scrolled in make wait.
 constexpr std::size_t kStartNotches = 10;
 
+// The frames' period: the render thread's pace at the screen's 60 a second. An interval over one
+// and a half of it is a frame missed.
+constexpr double kFramePeriodMs = 1000.0 / 60;
+constexpr double kMissedOverMs = 1.5 * kFramePeriodMs;
+
+int countOver(const std::vector<double>& values, double ms) {
+    return int(std::count_if(values.begin(), values.end(), [ms](double v) { return v > ms; }));
+}
+
 // The figures over a build's spins.
 struct Figures {
     std::vector<double> frames;    // each frame's time
@@ -214,28 +234,30 @@ struct Figures {
         }
         ++spins;
     }
-    int framesOver(double ms) const {
-        return int(std::count_if(frames.begin(), frames.end(), [ms](double v) { return v > ms; }));
-    }
-    int intervalsOver(double ms) const {
-        return int(std::count_if(intervals.begin(), intervals.end(), [ms](double v) { return v > ms; }));
-    }
+    int framesOver(double ms) const { return countOver(frames, ms); }
+    int intervalsOver(double ms) const { return countOver(intervals, ms); }
 };
 
 void printSpin(const char* label, const char* direction, const std::vector<Frame>& spin,
                const std::vector<Input>& notches, double from, double turnedUntil) {
     Figures one;
     one.add(spin, notches, turnedUntil);
-    std::fprintf(stderr,
-                 "%s %s: %zu frames, frame median %.1f p95 %.1f worst %.1f ms, %d over 16 ms; interval worst "
-                 "%.1f ms (%.1f over the first %zu notches), %d of %zu over 20 ms; notch to screen: first "
-                 "%.1f, median %.1f, worst %.1f ms "
-                 "(%zu notches); sync worst %.1f, render worst %.1f ms\n",
-                 label, direction, spin.size(), quantile(one.frames, 0.5), quantile(one.frames, 0.95),
-                 quantile(one.frames, 1), one.framesOver(16), quantile(one.intervals, 1),
-                 quantile(one.starts, 1), kStartNotches, one.intervalsOver(20), one.intervals.size(),
-                 quantile(one.firsts, 1), quantile(one.latencies, 0.5), quantile(one.latencies, 1),
-                 notches.size(), one.worstSync, one.worstRender);
+    std::fprintf(stderr, "%s %s: %zu frames: median %.1f, p95 %.1f, worst %.1f ms, %d over 16 ms\n", label,
+                 direction, spin.size(), quantile(one.frames, 0.5), quantile(one.frames, 0.95),
+                 quantile(one.frames, 1), one.framesOver(16));
+    std::fprintf(
+        stderr,
+        "  %zu intervals: median %.1f, p99 %.1f, worst %.1f ms, %d over 20 ms, %d missed (over %.0f ms); "
+        "up to notch %zu: worst %.1f ms, %d missed\n",
+        one.intervals.size(), quantile(one.intervals, 0.5), quantile(one.intervals, 0.99),
+        quantile(one.intervals, 1), one.intervalsOver(20), one.intervalsOver(kMissedOverMs), kMissedOverMs,
+        kStartNotches, quantile(one.starts, 1), countOver(one.starts, kMissedOverMs));
+    std::fprintf(
+        stderr,
+        "  notch to screen over %zu notches: first %.1f, median %.1f, worst %.1f ms; sync worst %.1f, "
+        "render worst %.1f ms\n",
+        notches.size(), quantile(one.firsts, 1), quantile(one.latencies, 0.5), quantile(one.latencies, 1),
+        one.worstSync, one.worstRender);
     if (!qEnvironmentVariableIsEmpty("TARVIK_BENCH_FRAMES")) {
         for (const Input& in : notches)
             std::fprintf(stderr, "  notch at %.1f, taken up %.1f ms later\n", in.made - from,
@@ -251,10 +273,12 @@ void printSpin(const char* label, const char* direction, const std::vector<Frame
     }
 }
 
-// One start of `program` (this build when empty) on the 5,000-cell scene, and a spin of the wheel
-// down and one back up; false (and the benchmark skipped) on failure.
-bool spin(benchmark::State& state, Figures& figures, const QString& program, const char* label) {
-    if (!g_host->start({sceneLink()}, program) || !g_host->waitForMark(u"scenes-drawn"_s, 60s)) {
+// One start of `program` (this build when empty) on the 5,000-cell scene, with the driver's cache
+// `driverCache`, and a spin of the wheel down and one back up; false (and the benchmark skipped) on
+// failure.
+bool spin(benchmark::State& state, Figures& figures, const QString& program,
+          tarvik::bench::DriverCache driverCache, const char* label) {
+    if (!g_host->start({sceneLink()}, program, driverCache) || !g_host->waitForMark(u"scenes-drawn"_s, 60s)) {
         state.SkipWithError(g_host->error().toStdString().c_str());
         g_failed = true;
         return false;
@@ -274,7 +298,9 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program, con
     }
     g_host->waitIdle(3s);
     static int starts = 0;
-    const QString shotName = (program.isEmpty() ? u"this-"_s : u"baseline-"_s) + QString::number(++starts);
+    const QString shotName = (program.isEmpty() ? u"this-"_s : u"baseline-"_s) +
+                             (driverCache == tarvik::bench::DriverCache::Empty ? u"empty-"_s : u"warm-"_s) +
+                             QString::number(++starts);
     g_host->shoot(shotName + u"-opened"_s);
     for (const auto& [button, direction] : {std::pair{"5", "down"}, std::pair{"4", "up"}}) {
         const double from = tarvik::bench::monotonicMs();
@@ -327,10 +353,14 @@ void setCounters(benchmark::State& state, const Figures& figures, const std::str
     state.counters[prefix + "frame_ms_worst"] = quantile(figures.frames, 1);
     state.counters[prefix + "frames_over_16ms"] = figures.framesOver(16);
     state.counters[prefix + "interval_ms_median"] = quantile(figures.intervals, 0.5);
+    state.counters[prefix + "interval_ms_p99"] = quantile(figures.intervals, 0.99);
     state.counters[prefix + "interval_ms_worst"] = quantile(figures.intervals, 1);
     state.counters[prefix + "intervals"] = double(figures.intervals.size());
     state.counters[prefix + "intervals_over_20ms"] = figures.intervalsOver(20);
+    state.counters[prefix + "frames_missed"] = figures.intervalsOver(kMissedOverMs);
+    state.counters[prefix + "start_interval_ms_p99"] = quantile(figures.starts, 0.99);
     state.counters[prefix + "start_interval_ms_worst"] = quantile(figures.starts, 1);
+    state.counters[prefix + "start_frames_missed"] = countOver(figures.starts, kMissedOverMs);
     state.counters[prefix + "notch_to_screen_ms_median"] = quantile(figures.latencies, 0.5);
     state.counters[prefix + "notch_to_screen_ms_p95"] = quantile(figures.latencies, 0.95);
     state.counters[prefix + "notch_to_screen_ms_worst"] = quantile(figures.latencies, 1);
@@ -339,27 +369,45 @@ void setCounters(benchmark::State& state, const Figures& figures, const std::str
     state.counters[prefix + "render_ms_worst"] = figures.worstRender;
 }
 
+// The figures of one build's two kinds of start.
+struct BuildFigures {
+    Figures empty; // the driver's cache empty at the start
+    Figures warm;  // the cache as the build's start before left it
+};
+
+// One build's two starts: one finding the driver's cache empty, then one finding what it left.
+bool spinBoth(benchmark::State& state, BuildFigures& figures, const QString& program, const char* label) {
+    using tarvik::bench::DriverCache;
+    const std::string name = label;
+    return spin(state, figures.empty, program, DriverCache::Empty,
+                (name + " (driver cache empty)").c_str()) &&
+           spin(state, figures.warm, program, DriverCache::Kept, (name + " (driver cache warm)").c_str());
+}
+
 void BM_WheelScroll(benchmark::State& state) {
     const QString baseline = qEnvironmentVariable("TARVIK_BENCH_BASELINE");
-    Figures figures;
-    Figures base;
+    BuildFigures figures;
+    BuildFigures base;
     for (auto _ : state) {
-        if (!spin(state, figures, {}, "this build"))
+        if (!spinBoth(state, figures, {}, "this build"))
             return;
-        state.SetIterationTime(quantile(figures.frames, 1) / 1000);
+        state.SetIterationTime(quantile(figures.empty.frames, 1) / 1000);
         if (!baseline.isEmpty()) {
             state.PauseTiming();
-            if (!spin(state, base, baseline, "baseline"))
+            if (!spinBoth(state, base, baseline, "baseline"))
                 return;
             state.ResumeTiming();
         }
     }
-    setCounters(state, figures, "");
-    if (!baseline.isEmpty())
-        setCounters(state, base, "baseline_");
+    setCounters(state, figures.empty, "");
+    setCounters(state, figures.warm, "warm_");
+    if (!baseline.isEmpty()) {
+        setCounters(state, base.empty, "baseline_");
+        setCounters(state, base.warm, "baseline_warm_");
+    }
     state.counters["aim_frame_ms"] = 16;
 }
-// Manual time: the worst frame so far.
+// Manual time: the worst frame so far of the starts finding the driver's cache empty.
 BENCHMARK(BM_WheelScroll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,10 +8,13 @@
 //   drawing threads' (the render thread and llvmpipe's), the frames its window swaps, the time it
 //   stays busy and its resident memory after; medians over the starts. Each start opens one scene
 //   once, the first time in that start, as a person's first click on it after the program starts.
-//   The scene's copy on disk, written by an earlier start, is there.
+//   The scene's copy on disk, written by an earlier start, is there, and the graphics driver's cache
+//   of compiled draw programs is as the build's earlier starts left it (never another build's): an
+//   every-day open. A start of each build that is not counted opens the scene first.
 // - BM_OpenSceneFirstTime/<cells>: the same open with no copy of the scene on disk, as a person's
 //   first open of it ever: the copy is removed before each start, of either build, so every start
-//   draws the loading state until the answer comes.
+//   draws the loading state until the answer comes. Every start finds the graphics driver's cache
+//   empty, made for it, as a first start in a new home does.
 //
 // With TARVIK_BENCH_BASELINE naming another build of tarvik (from before a change), that build's
 // starts alternate with this build's and its medians are printed beside them as baseline_*.
@@ -155,6 +158,7 @@ struct Open : tarvik::bench::ProgramHost::Busy {
 // no copy on disk when it is clicked.
 std::optional<Open> openByClick(benchmark::State& state, std::size_t sceneIndex, const QString& program,
                                 DiskCopy diskCopy) {
+    using tarvik::bench::DriverCache;
     const auto fail = [&state](const QString& why) {
         state.SkipWithError(why.toStdString().c_str());
         g_failed = true;
@@ -164,7 +168,9 @@ std::optional<Open> openByClick(benchmark::State& state, std::size_t sceneIndex,
     if (diskCopy == DiskCopy::Removed)
         QDir(sceneCacheFolder(sized.id)).removeRecursively();
     const QString home = tarvik::bench::benchSceneLink(homeScene);
-    if (!g_host->start({home}, program) || !g_host->waitForMark(u"scenes-drawn"_s, 60s))
+    if (!g_host->start({home}, program,
+                       diskCopy == DiskCopy::Removed ? DriverCache::Empty : DriverCache::Kept) ||
+        !g_host->waitForMark(u"scenes-drawn"_s, 60s))
         return fail(g_host->error());
     g_host->waitIdle();
     // The start's own link can be routed before the scene list has come in, and the window then
@@ -259,6 +265,19 @@ void openScene(benchmark::State& state, DiskCopy diskCopy) {
     const QString baseline = qEnvironmentVariable("TARVIK_BENCH_BASELINE");
     std::vector<Busy> runs;
     std::vector<Busy> baseRuns;
+    // The every-day open finds the driver's cache its build's open of the scene left.
+    if (diskCopy == DiskCopy::Kept) {
+        QStringList builds{QString()};
+        if (!baseline.isEmpty())
+            builds << baseline;
+        for (const QString& program : builds) {
+            const auto warmUp = openByClick(state, index, program, diskCopy);
+            if (!warmUp)
+                return;
+            printOpen(program.isEmpty() ? "this build, not counted" : "baseline, not counted", cells,
+                      *warmUp);
+        }
+    }
     for (auto _ : state) {
         // With a baseline, the builds take turns going first: the first start of a run is slower
         // whichever build it is.

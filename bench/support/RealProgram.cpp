@@ -269,6 +269,8 @@ QProcessEnvironment ProgramHost::programEnvironment() const {
     env.insert(u"TARVIK_STARTUP_MARKS"_s, u"1"_s);
     env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
     env.insert(m_variables);
+    if (!m_driverCache.isEmpty())
+        env.insert(u"MESA_SHADER_CACHE_DIR"_s, m_driverCache + u"/driver"_s);
     return env;
 }
 
@@ -315,11 +317,56 @@ double drawingCpuSeconds(qint64 pid) {
 
 } // namespace
 
-bool ProgramHost::start(const QStringList& arguments, const QString& program) {
+namespace {
+
+// The toolkit's folders of linked draw programs in the cache home.
+QStringList toolkitProgramFolders(const QDir& folder) {
+    return folder.entryList({u"qtshadercache*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// Moves the toolkit's folders of linked draw programs from `from` to `to`; one that cannot be moved
+// is removed, so that it is never found by a start it does not belong to.
+void moveToolkitPrograms(const QDir& from, const QDir& to) {
+    for (const QString& name : toolkitProgramFolders(from)) {
+        QDir(to.filePath(name)).removeRecursively();
+        if (!QDir().rename(from.filePath(name), to.filePath(name)))
+            QDir(from.filePath(name)).removeRecursively();
+    }
+}
+
+} // namespace
+
+void ProgramHost::takeUpDriverCache(const QString& program, DriverCache driverCache) {
+    QString& folder = m_driverCaches[program];
+    if (driverCache == DriverCache::Empty || folder.isEmpty()) {
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+        // Named after the start that first finds it.
+        folder = m_home.filePath(u"driver-cache-%1"_s.arg(m_runs + 1));
+        QDir().mkpath(folder + u"/toolkit"_s);
+        QDir().mkpath(folder + u"/driver"_s);
+    }
+    const QDir cacheHome(qEnvironmentVariable("XDG_CACHE_HOME"));
+    for (const QString& name : toolkitProgramFolders(cacheHome))
+        QDir(cacheHome.filePath(name)).removeRecursively();
+    moveToolkitPrograms(QDir(folder + u"/toolkit"_s), cacheHome);
+    m_driverCache = folder;
+}
+
+void ProgramHost::putAwayDriverCache() {
+    if (m_driverCache.isEmpty())
+        return;
+    moveToolkitPrograms(QDir(qEnvironmentVariable("XDG_CACHE_HOME")), QDir(m_driverCache + u"/toolkit"_s));
+    m_driverCache.clear();
+}
+
+bool ProgramHost::start(const QStringList& arguments, const QString& program, DriverCache driverCache) {
     stop();
     // TARVIK_BENCH_FRESH_CACHE: every start finds no disk copy of anything, as a fresh home's first.
     if (qEnvironmentVariableIsSet("TARVIK_BENCH_FRESH_CACHE"))
         QDir(qEnvironmentVariable("XDG_CACHE_HOME") + u"/tarvik"_s).removeRecursively();
+    const QString binary = program.isEmpty() ? QString::fromUtf8(TARVIK_PROGRAM) : program;
+    takeUpDriverCache(binary, driverCache);
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(programEnvironment());
     m_program->setStandardOutputFile(QProcess::nullDevice());
@@ -327,7 +374,7 @@ bool ProgramHost::start(const QStringList& arguments, const QString& program) {
     m_program->setStandardErrorFile(m_stderrPath);
     m_started.start();
     m_startedAtMs = monotonicMs();
-    m_program->start(program.isEmpty() ? QString::fromUtf8(TARVIK_PROGRAM) : program, arguments);
+    m_program->start(binary, arguments);
     if (!m_program->waitForStarted(10000)) {
         m_error = u"the program did not start"_s;
         return false;
@@ -500,6 +547,7 @@ void ProgramHost::stop() {
         m_program->waitForFinished(5000);
     }
     m_program.reset();
+    putAwayDriverCache();
 }
 
 } // namespace tarvik::bench

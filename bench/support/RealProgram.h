@@ -19,6 +19,7 @@
 #include <boost/json/object.hpp>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,19 @@ QString benchSceneLink(const std::string& sceneId);
 
 class ProgramHost;
 
+// The graphics driver's copies on disk of the draw programs it compiled, as a start finds them: the
+// software driver's cache (MESA_SHADER_CACHE_DIR) and the toolkit's linked programs (the
+// "qtshadercache-*" folders of the cache home). Every start has copies of its own, never those of
+// another build's starts, so that no figure depends on which starts came before it.
+enum class DriverCache {
+    // Those the last start of the same build left (none for its first start): what a person's
+    // every-day start finds.
+    Kept,
+    // None: what a person's first start in a new home finds (or any start on a machine without the
+    // cache). The copies the last start of the same build left are thrown away.
+    Empty,
+};
+
 // The whole main of a benchmark of the real program: the session, the application, a host set up
 // over `seed` and held in `host` while the registered benchmarks run (after `first`, when given).
 // Returns main's exit code: 1 when the host could not be set up or when `failed` is set afterwards.
@@ -86,7 +100,8 @@ class ProgramHost {
 
     // Starts the program (with `arguments`); the clock of the marks starts here. `program` is
     // another build of tarvik to start instead (a figure from before a change, in the same run).
-    bool start(const QStringList& arguments = {}, const QString& program = {});
+    bool start(const QStringList& arguments = {}, const QString& program = {},
+               DriverCache driverCache = DriverCache::Kept);
     // Milliseconds from start() to the mark; nullopt when it did not come in time. A mark that
     // carries its moment is placed there, else where its line was first seen.
     std::optional<double> waitForMark(const QString& name, std::chrono::milliseconds timeout);
@@ -139,6 +154,10 @@ class ProgramHost {
 
   private:
     QProcessEnvironment programEnvironment() const;
+    // Makes the driver's copies of `program`'s starts the ones the next start finds.
+    void takeUpDriverCache(const QString& program, DriverCache driverCache);
+    // Puts the driver's copies the start just ended wrote back with that build's.
+    void putAwayDriverCache();
 
     QTemporaryDir m_home;
     QProcess m_xvfb;
@@ -151,6 +170,8 @@ class ProgramHost {
     QString m_stderrPath;
     QProcessEnvironment m_variables;
     int m_runs = 0;
+    QHash<QString, QString> m_driverCaches; // a build's program → the folder of its starts' copies
+    QString m_driverCache;                  // the folder of the running start's
     QString m_error;
 };
 
