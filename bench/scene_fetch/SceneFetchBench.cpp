@@ -4,7 +4,8 @@
 // cell converted as it is read as a fetch does (with their freeing, and without) — the work a 200
 // answer costs once its bytes have arrived — and the bare parse and the decode with conversion in turn, for a
 // ratio that a busy machine moves less. Each at 5,000 cells and at 50,000 for scaling. After the runs, five
-// rounds time the decode, the decode with conversion, the Boost.JSON parse, the simdjson DOM parse and Node's
+// rounds time the decode, the decode with conversion, the whole of a fetch's worker (the decode with
+// conversion and the body's digest beside it), the Boost.JSON parse, the simdjson DOM parse and Node's
 // JSON.parse of the same bytes one after the other (Node in a child process, fed the bytes through a file),
 // each by its wall time and by the processor time of all of its program's threads, and the program prints
 // the ratios to each, with the peak and held memory. "--rounds_only" gives the memory
@@ -13,6 +14,7 @@
 #include "WireScene.h"
 
 #include "api/fetch/AppliedFetch.h"
+#include "api/fetch/SceneFetch.h"
 #include "api/wire/FetchPayload.h"
 #include "model/coding/CodingJSON.h"
 
@@ -541,7 +543,7 @@ Spread spreadOf(const std::vector<double>& v) {
     return {median(v), *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
 }
 
-// Five rounds, each timing every one of the five in turn (the order turning by one each round) by the
+// Five rounds, each timing every one of the six in turn (the order turning by one each round) by the
 // median of `perRound` runs; the ratios are taken within each round, where the five met the same
 // machine, and given by their median and range over the rounds. Wall time is what a person waits for,
 // and the figure compared; the processor time of all of a program's threads is given beside it, since
@@ -553,7 +555,7 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
     const QString sceneId = QStringLiteral("scn_1");
     simdjson::dom::parser simdParser;
     NodeParse node(bytes);
-    enum Kind { decode, typed, boost, simd, nodeParse, kinds };
+    enum Kind { decode, typed, worker, boost, simd, nodeParse, kinds };
     std::vector<double> walls[kinds];
     std::vector<double> cpus[kinds];
     bool nodeThere = true;
@@ -577,6 +579,12 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
             case typed:
                 keep(typed, medianMs(runs, [&] {
                          auto applied = api::AppliedFetch::decode(sceneBody(bytes), sceneId);
+                         benchmark::DoNotOptimize(applied);
+                     }));
+                break;
+            case worker:
+                keep(worker, medianMs(runs, [&] {
+                         auto applied = api::decodeFetchedBody(sceneBody(bytes), sceneId);
                          benchmark::DoNotOptimize(applied);
                      }));
                 break;
@@ -616,6 +624,7 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
     };
     line("decode", decode);
     line("decode + convert", typed);
+    line("fetch worker (+ digest)", worker);
     line("Boost.JSON parse and free", boost);
     line("simdjson DOM parse", simd);
     if (nodeThere)
@@ -628,7 +637,8 @@ void printRounds(int cells, int perRound, const Peaks& peaks) {
             r.push_back(to[i] > 0 ? of[i] / to[i] : 0);
         return spreadOf(r);
     };
-    for (const auto& [name, kind] : {std::pair{"decode", decode}, std::pair{"decode + convert", typed}}) {
+    for (const auto& [name, kind] : {std::pair{"decode", decode}, std::pair{"decode + convert", typed},
+                                     std::pair{"fetch worker", worker}}) {
         const auto toBoost = ratios(walls[kind], walls[boost]);
         const auto toSimd = ratios(walls[kind], walls[simd]);
         std::printf("  %-17s %.2fx Boost.JSON (%.2f–%.2f), %.2fx simdjson DOM (%.2f–%.2f)", name,

@@ -3,6 +3,7 @@
 #include "ServerConversion.h"
 
 #include "api/URLSafety.h"
+#include "model/async/Alongside.h"
 #include "model/async/Worker.h"
 
 #include <QCryptographicHash>
@@ -35,6 +36,27 @@ APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId,
     return request;
 }
 
+namespace {
+
+// The digest of a body takes about half as long as its decode: from this size on, where a thread's
+// hand-off costs next to nothing beside it, it is made on another thread while the body decodes.
+constexpr qsizetype kDigestAlongsideFrom = 256 * 1024;
+
+QByteArray digestOf(const QByteArray& body) {
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+AppliedFetch decodeFetchedBody(const QByteArray& body, const QString& sceneId) {
+    std::optional<model::Alongside<QByteArray>> alongside;
+    if (body.size() >= kDigestAlongsideFrom)
+        alongside.emplace([&body] { return digestOf(body); });
+    AppliedFetch applied = AppliedFetch::decode(body, sceneId);
+    applied.bodyDigest = alongside ? alongside->take() : digestOf(body);
+    return applied;
+}
+
 QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std::optional<QString> since,
                                            std::optional<QString> etag, APIService::Cancel cancel) {
     APIRequest request = sceneFetchRequest(api, sceneId, since, etag);
@@ -48,11 +70,7 @@ QCoro::Task<SceneFetchResponse> fetchScene(APIService& api, QString sceneId, std
         replyETag = QString::fromUtf8(*header);
     // A large scene takes tens of milliseconds to decode and convert: never on the calling thread.
     // (The closure is named: GCC 12 destroys one built inside a co_await expression twice.)
-    auto decode = [body = reply.body, sceneId] {
-        AppliedFetch applied = AppliedFetch::decode(body, sceneId);
-        applied.bodyDigest = QCryptographicHash::hash(body, QCryptographicHash::Sha1);
-        return applied;
-    };
+    auto decode = [body = reply.body, sceneId] { return decodeFetchedBody(body, sceneId); };
     AppliedFetch applied = co_await model::onWorker(nullptr, std::move(decode));
     co_return SceneFetchResponse::payload(std::move(applied), std::move(replyETag));
 }

@@ -4,6 +4,7 @@
 
 #include "api/APIService.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -32,6 +33,12 @@ struct SceneFetchResponse {
 // APIError::invalidURL when no address can be formed.
 APIRequest sceneFetchRequest(const APIService& api, const QString& sceneId,
                              const std::optional<QString>& since, const std::optional<QString>& etag);
+
+// A 200 answer's body decoded and converted (AppliedFetch::decode), with its digest
+// (`AppliedFetch::bodyDigest`): the work of a fetch's worker. The digest of a large body is made on
+// another thread of the global pool while the body decodes, when one is free. A body that does not
+// decode throws the DecodingError unchanged.
+AppliedFetch decodeFetchedBody(const QByteArray& body, const QString& sceneId);
 
 // Loads the state of one scene through the standard road (logged, one renewal after a 401). 304
 // gives notModified without reading the body; 200 decodes the body with the shared decoder and

@@ -5,6 +5,8 @@
 #include "api/fetch/SceneFetch.h"
 #include "model/coding/DecodingError.h"
 
+#include <QCryptographicHash>
+
 #include <boost/json.hpp>
 
 #include <mutex>
@@ -424,6 +426,39 @@ TEST_F(SceneFetchTest, BadCellPayloadIsDroppedButABadCellFailsTheAnswer) {
         serve(Response::bytes(200, body, "application/json"));
         auto outcome = fetch();
         EXPECT_TRUE(outcome->errorAs<model::DecodingError>());
+    }
+}
+
+TEST_F(SceneFetchTest, TheAnswerCarriesTheDigestOfItsBody) {
+    // A small body has its digest made after its decode, a large one beside it on another thread.
+    const auto cells = [](int count, bool lastBroken) {
+        json::array changed;
+        for (int i = 0; i < count; ++i) {
+            const std::string id = "c" + std::to_string(i);
+            json::object c = cell(id.c_str(), "A cell with a name long enough to fill a larger answer");
+            if (lastBroken && i == count - 1)
+                c.erase("name");
+            changed.push_back(std::move(c));
+        }
+        return changed;
+    };
+    for (const int count : {2, 4000}) {
+        SCOPED_TRACE(count);
+        const QByteArray body =
+            QByteArray::fromStdString(json::serialize(payload("snapshot", cells(count, false))));
+        ASSERT_EQ(body.size() >= 256 * 1024, count > 2);
+        serve(Response::bytes(200, body, "application/json"));
+        auto outcome = fetch();
+        ASSERT_TRUE(outcome->value) << describeError(outcome->error).toStdString();
+        ASSERT_TRUE(outcome->value->applied);
+        EXPECT_EQ(outcome->value->applied->assetsChanged.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(outcome->value->applied->bodyDigest,
+                  QCryptographicHash::hash(body, QCryptographicHash::Sha1));
+
+        // A body that fails to decode fails the fetch as before, whatever became of its digest.
+        serve(Response::json(payload("snapshot", cells(count, true))));
+        auto failed = fetch();
+        EXPECT_TRUE(failed->errorAs<model::DecodingError>()) << describeError(failed->error).toStdString();
     }
 }
 

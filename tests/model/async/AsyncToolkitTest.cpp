@@ -1,6 +1,8 @@
 // The async toolkit: owner-tied launches, waits that end when their source goes, the shared
-// in-flight operation, the worker hand-off and the cancellation token that tells its subscribers.
+// in-flight operation, the worker hand-off, work alongside a worker's own and the cancellation token
+// that tells its subscribers.
 
+#include "model/async/Alongside.h"
 #include "model/async/Launch.h"
 #include "model/async/SharedFlight.h"
 #include "model/async/Signals.h"
@@ -13,11 +15,13 @@
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -362,6 +366,98 @@ TEST_F(AsyncToolkitTest, WorkResultComesBackWithoutACopy) {
     const Counted got = QCoro::waitFor(twice());
     EXPECT_EQ(got.rows.size(), 5000u);
     EXPECT_EQ(got.copies->load(), 0);
+}
+
+// A pool of one thread, kept busy until let go.
+class BusyPool {
+  public:
+    BusyPool() {
+        m_pool.setMaxThreadCount(1);
+        m_pool.start([this] {
+            std::unique_lock lock(m_mutex);
+            m_started = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_free; });
+        });
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_started; });
+    }
+    ~BusyPool() {
+        letGo();
+        m_pool.waitForDone();
+    }
+    QThreadPool* pool() { return &m_pool; }
+    void letGo() {
+        std::lock_guard lock(m_mutex);
+        m_free = true;
+        m_changed.notify_all();
+    }
+
+  private:
+    QThreadPool m_pool;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_started = false;
+    bool m_free = false;
+};
+
+TEST(AlongsideTest, WorkRunsOnAFreeThreadOrByTheTakerWhenNoneIsFree) {
+    QThread* const caller = QThread::currentThread();
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        std::atomic<QThread*> ranOn = caller;
+        Alongside<int> work(
+            [&ranOn] {
+                ranOn = QThread::currentThread();
+                return 7;
+            },
+            &pool);
+        EXPECT_EQ(work.take(), 7);
+        EXPECT_NE(ranOn.load(), caller);
+    }
+    // Every thread of the pool busy: the taker does the work itself, at once.
+    BusyPool busy;
+    std::atomic<QThread*> ranOn = nullptr;
+    Alongside<QString> work(
+        [&ranOn] {
+            ranOn = QThread::currentThread();
+            return QStringLiteral("done here");
+        },
+        busy.pool());
+    EXPECT_EQ(work.take(), QStringLiteral("done here"));
+    EXPECT_EQ(ranOn.load(), caller);
+}
+
+TEST(AlongsideTest, AFailureComesBackToTheTakerAndWorkNotTakenIsDropped) {
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy);
+        BusyPool busyPool;
+        QThreadPool freePool;
+        Alongside<int> failing([]() -> int { throw std::runtime_error("no digest"); },
+                               busy ? busyPool.pool() : &freePool);
+        try {
+            failing.take();
+            ADD_FAILURE() << "took a value";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "no digest");
+        }
+    }
+    // Going without taking it (its taker failed first), work that no thread has started never runs.
+    std::atomic<bool> ran = false;
+    {
+        BusyPool busy;
+        {
+            Alongside<int> dropped(
+                [&ran] {
+                    ran = true;
+                    return 1;
+                },
+                busy.pool());
+        }
+        busy.letGo();
+    }
+    EXPECT_FALSE(ran.load());
 }
 
 TEST(CancellationTokenTest, SubscribersAreToldOnceAndAtOnce) {
