@@ -287,9 +287,13 @@ shell::ShellApplication::Start AppProgram::start(const QStringList& arguments,
          &services.appServices().clock(), m_experiences.get(),
          [](const QUrl& url) { widgets::WidgetOpener::installed().open(url.toString()); },
          &services.appServices().uploads()});
-    // A note's editor stands over the server's note page where the browser engine is there.
-    if (widgets::web::webEngineAvailable())
-        cells::CellSheets::instance().setNotePage(QUrl(u"qrc:/qt/qml/Tarvik/Scene/NoteExperiencePage.qml"_s));
+    // A note's editor stands over the server's note page where the browser engine is there (and
+    // alone from the moment the engine's code fails to enter).
+    if (widgets::web::webEngineAvailable()) {
+        auto& sheets = cells::CellSheets::instance();
+        sheets.setNotePage(QUrl(u"qrc:/qt/qml/Tarvik/Scene/NoteExperiencePage.qml"_s));
+        widgets::web::whenWebEngineFails(&sheets, [&sheets] { sheets.setNotePage({}); });
+    }
     jobs::ChatPages::instance().install(
         jobs::chatPageServices(services.appServices(), services.storeServices(), m_device->calls()));
     jobs::schedules::SchedulePages::instance().install(

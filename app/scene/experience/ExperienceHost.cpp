@@ -207,6 +207,11 @@ std::optional<QString> gridExperienceId(const std::optional<QString>& type) {
     return std::nullopt;
 }
 
+Experiences::Experiences(QObject* parent)
+    : QObject(parent) {
+    widgets::web::whenWebEngineFails(this, [this] { Q_EMIT availableChanged(); });
+}
+
 bool Experiences::available() const {
     return widgets::web::webEngineAvailable() && ExperiencePages::instance().services() != nullptr;
 }

@@ -126,16 +126,20 @@ std::optional<QString> experienceId(const std::optional<QString>& assetType);
 std::optional<QString> gridExperienceId(const std::optional<QString>& assetType);
 
 // For QML: `Experiences.available` (the browser engine and the program's experience services are
-// there) and `Experiences.gridExperience(asset)` ("" for none).
+// there; it turns false once the engine's code fails to enter) and `Experiences.gridExperience(asset)`
+// ("" for none).
 class Experiences : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool available READ available CONSTANT)
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
   public:
-    using QObject::QObject;
+    explicit Experiences(QObject* parent = nullptr);
     bool available() const;
     Q_INVOKABLE QString gridExperience(const tarvik::widgets::WidgetAsset& asset) const;
+
+  Q_SIGNALS:
+    void availableChanged();
 };
 
 } // namespace tarvik::scene::experience

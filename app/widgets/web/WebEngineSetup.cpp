@@ -24,6 +24,7 @@ namespace {
 std::atomic<bool> prepared{false};
 WebEngine* installed = nullptr;
 bool entering = false;
+bool entryFailed = false;
 
 std::function<bool()>& loader() {
     static std::function<bool()> load;
@@ -37,6 +38,29 @@ struct Waiting {
 std::vector<Waiting>& waiting() {
     static std::vector<Waiting> list;
     return list;
+}
+
+struct FailureWatch {
+    QPointer<QObject> context;
+    std::function<void()> run;
+};
+std::vector<FailureWatch>& failureWatches() {
+    static std::vector<FailureWatch> list;
+    return list;
+}
+
+// `run` on a later turn, dropped with `context` (a call posted to an object goes with it).
+void runLater(QObject* context, std::function<void()> run) {
+    QMetaObject::invokeMethod(context, std::move(run), Qt::QueuedConnection);
+}
+
+// What watched for a failed entry runs, each once.
+void reportFailedEntry() {
+    std::vector<FailureWatch> watches = std::move(failureWatches());
+    failureWatches().clear();
+    for (FailureWatch& w : watches)
+        if (w.context)
+            runLater(w.context, std::move(w.run));
 }
 
 PageTokenSource& tokenSource() {
@@ -82,14 +106,20 @@ void setWebEngineLoader(std::function<bool()> load) {
 }
 
 WebEngine* loadWebEngine() {
-    if (installed || entering)
+    if (installed || entering || entryFailed)
         return installed;
+    if (!loader() && !tarvik_webengine_enter)
+        return nullptr;
     entering = true;
-    if (tarvik_webengine_enter)
-        tarvik_webengine_enter();
-    else if (loader())
+    if (loader())
         loader()();
+    else
+        tarvik_webengine_enter();
     entering = false;
+    if (!installed) {
+        entryFailed = true;
+        reportFailedEntry();
+    }
     return installed;
 }
 
@@ -113,6 +143,13 @@ void installWebEngine(WebEngine* engine) {
     for (Waiting& w : ready)
         if (w.context)
             w.run(*installed);
+}
+
+void whenWebEngineFails(QObject* context, std::function<void()> run) {
+    if (entryFailed)
+        runLater(context, std::move(run));
+    else if (!installed)
+        failureWatches().push_back({context, std::move(run)});
 }
 
 QByteArray engineFlags(const QByteArray& personFlags) {
@@ -144,7 +181,7 @@ bool isEngineRegistrationNotice(QtMsgType type, const QString& message) {
 }
 
 bool webEngineAvailable() {
-    return prepared.load() && (installed || tarvik_webengine_enter || loader());
+    return prepared.load() && !entryFailed && (installed || tarvik_webengine_enter || loader());
 }
 
 void setWidgetTokenSource(const PageTokenSource& token) {

@@ -82,13 +82,14 @@ void prepareWebEngine();
 // prepareWebEngine(), and the engine's code entered at once where the program links it in (test
 // programs, which make their own profiles and pages).
 void initializeWebEngine();
-// Where the engine's code is not linked in: enters it (loads the module, say); true when it could.
-// Set once by the program, before the first call below.
+// Enters the engine's code (loads the module, say), in place of the code linked in where there is
+// any; true when it could. Set once by the program, before the first call below.
 void setWebEngineLoader(std::function<bool()> load);
 
 // The engine's code, entered first (loaded now, on the main thread, when it is not yet); null where
 // there is none. Entering registers the engine's schemes and QML types, so it comes before any profile,
-// page or file naming an engine type is made.
+// page or file naming an engine type is made. Entering is tried once: where it fails (a module that is
+// there but does not load), the engine stays away for the rest of the run (see whenWebEngineFails).
 WebEngine* loadWebEngine();
 // The engine's code once entered; null before, and where there is none (nothing is loaded).
 WebEngine* loadedWebEngine();
@@ -97,6 +98,10 @@ WebEngine* loadedWebEngine();
 void whenWebEngineLoaded(QObject* context, std::function<void(WebEngine&)> run);
 // Called by the engine's entry, once.
 void installWebEngine(WebEngine* engine);
+// `run` once a try to enter the engine's code has failed, from then on webEngineAvailable() is false:
+// on a later turn of the main thread (the try may be made inside a binding that reads whether the
+// engine is there), not at all when `context` is gone by then. Never where the entry does not fail.
+void whenWebEngineFails(QObject* context, std::function<void()> run);
 
 // The engine's command-line flags: `personFlags` as they stand, with one page process per site and a
 // page-process limit of one added. Past the limit a new page joins a process that may take it, one
@@ -107,7 +112,7 @@ void installWebEngine(WebEngine* engine);
 // ours; with --process-per-tab or --single-process nothing is added.
 QByteArray engineFlags(const QByteArray& personFlags);
 // Whether web views are drawn here: the engine was set up (prepareWebEngine) and its code is there
-// to enter (entered, linked in, or its module beside the program).
+// to enter (entered, linked in, or its module beside the program), and no try to enter it failed.
 bool webEngineAvailable();
 // Qt 6.4's engine QML module warns about three of its own value types when it registers them; those
 // notices say nothing about this program (message handlers that fail on warnings skip them).

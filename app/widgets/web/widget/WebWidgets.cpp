@@ -10,7 +10,9 @@
 namespace tarvik::widgets::web {
 
 WebWidgets::WebWidgets(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    whenWebEngineFails(this, [this] { Q_EMIT availableChanged(); });
+}
 
 WebWidgets* WebWidgets::instance() {
     static auto* self = new WebWidgets();

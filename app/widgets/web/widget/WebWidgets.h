@@ -16,7 +16,9 @@ class WebWidgets : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool available READ available CONSTANT)
+    // False from the start where the engine is not set up or its code is not there, and turns false
+    // once a try to enter its code fails: what draws pages then shows what it shows without them.
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
     Q_PROPERTY(QObject* profile READ profile CONSTANT)
     // The profile of experience pages (their scheme's handler over the bundle cache).
     Q_PROPERTY(QObject* experienceProfile READ experienceProfile CONSTANT)
@@ -32,7 +34,8 @@ class WebWidgets : public QObject {
     int revision() const { return m_revision; }
 
     // `page`, a QML file that draws web pages (and may name the engine's types), once the engine's
-    // code is entered: entered now when it is not yet; empty where there is none.
+    // code is entered: entered now when it is not yet; empty where there is none or it fails to
+    // enter (`available` turns false just after).
     Q_INVOKABLE QUrl enginePage(const QUrl& page) const;
     // The language a cell's page is given (null for none).
     Q_INVOKABLE QVariant translationLanguage(const QString& assetId) const;
@@ -44,6 +47,7 @@ class WebWidgets : public QObject {
     void bump();
 
   Q_SIGNALS:
+    void availableChanged();
     void revisionChanged();
 
   private:

@@ -1,0 +1,67 @@
+// The browser engine set up as the program sets it up, but its code fails to enter (the module is
+// there and does not load): what draws pages gives way to what the window shows where there is no
+// engine at all, never an empty page. Each test's first page is the one that tries the entry.
+
+#include "AppWindowDriver.h"
+#include "WindowSteps.h"
+#include "support/FakeServer.h"
+#include "widgets/web/WebEngineSetup.h"
+
+#include <QQuickItem>
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tarvik::testing::AppWindowDriver;
+using tarvik::testing::checklistAsToDoList;
+using tarvik::testing::openVersionPreview;
+
+namespace {
+
+// Before the window is made. Set up after the application object here (Qt notes that it is late for
+// the engine, which never starts); the program's own loader answers false when its module does not
+// load.
+void engineWhoseEntryFails() {
+    tarvik::widgets::web::prepareWebEngine();
+    tarvik::widgets::web::setWebEngineLoader([] { return false; });
+}
+
+} // namespace
+
+// A to-do list's tile tries its page, then draws the list's own rows.
+TEST(AppWindowEngineEntryFails, AToDoListDrawsItsRows) {
+    engineWhoseEntryFails();
+    AppWindowDriver::Options todo;
+    todo.editSeed = checklistAsToDoList;
+    AppWindowDriver app(todo);
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    QQuickItem* list = app.waitForTile(u"a-launch-tasks"_s);
+    ASSERT_TRUE(list);
+    app.scrollIntoView(list);
+    EXPECT_TRUE(app.waitForItem([list](QQuickItem* i) {
+        return i->objectName() == u"list-item-task-notes"_s && i->isVisible() &&
+               AppWindowDriver::isWithin(i, list);
+    })) << "the to-do list's rows are not drawn";
+    EXPECT_FALSE(app.findItem([list](QQuickItem* i) {
+        return i->objectName() == u"experienceCell"_s && i->isVisible() && AppWindowDriver::isWithin(i, list);
+    })) << "the tile still holds the page's place";
+}
+
+// A stored version's page in the history tries its view, then says it cannot be shown here.
+TEST(AppWindowEngineEntryFails, AVersionsPageSaysItCannotBeShown) {
+    engineWhoseEntryFails();
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    app.server().server().respond(
+        "GET", u"/api/assets/:id/versions/:ref"_s,
+        tarvik::testing::Response::json(boost::json::object{
+            {"ref", "h-launch-3"}, {"fields", boost::json::object{{"html", "<p>Launch notes</p>"}}}}));
+    ASSERT_TRUE(app.openScene(u"Launch plan"_s));
+    ASSERT_TRUE(openVersionPreview(app, u"a-launch-status"_s, u"h-launch-3"_s));
+    QQuickItem* placeholder = app.waitForShown(u"timelinePreviewPlaceholder"_s);
+    ASSERT_TRUE(placeholder) << "the preview shows neither the page nor its note";
+    EXPECT_EQ(placeholder->property("text").toString(),
+              u"This version's page can't be shown on this computer."_s);
+}
