@@ -30,17 +30,16 @@ Menu {
     margins: 8
     contentItem: KitMenuRows { menu: root }
 
-    // Built once it is complete, then again on each new list (entries given at creation build once).
-    property bool completed: false
-    // On a later turn: a new list may come from the entry being chosen (its item still runs).
-    onEntriesChanged: if (root.completed) Qt.callLater(root.rebuild)
-    Component.onCompleted: {
-        root.completed = true
-        root.rebuild()
+    // Built once it is complete, then again on each new list; a list of the same rows updates them
+    // in place.
+    property MenuFromEntries rows: MenuFromEntries {
+        menu: root
+        entries: root.entries
+        fill: root.fill
+        shape: root.shape
+        refresh: (menu, entries) => root.refresh(menu, entries, 0)
     }
 
-    // Rows are owned by the list of the menu they are in: a row without an owner is the garbage
-    // collector's to free, also while the menu shows it.
     function fill(menu, entries) {
         for (let i = 0; i < entries.length; ++i) {
             const e = entries[i]
@@ -79,7 +78,6 @@ Menu {
         }
         return s
     }
-    property string builtShape: ""
     // Gives the rows `fill` made from a list of the same shape their new entries, from row `at`;
     // returns the row after the last it gave.
     function refresh(menu, entries, at) {
@@ -103,33 +101,6 @@ Menu {
         }
         return at
     }
-    function rebuild() {
-        // A list of the same rows updates them in place: the row under the pointer stays, and a
-        // click on it in the meantime is not lost to a row made anew.
-        const next = root.entries || []
-        const nextShape = root.shape(next)
-        if (root.count > 0 && nextShape === root.builtShape) {
-            root.refresh(root, next, 0)
-            return
-        }
-        // The rows as they are now: a loop on the count would never end on a row the menu does
-        // not give back (it then stays in the count), and froze the window.
-        const rows = []
-        for (let i = 0; i < root.count; ++i)
-            rows.push(root.itemAt(i))
-        for (const item of rows) {
-            if (!item)
-                continue
-            // A submenu's row belongs to the menu; the submenu itself is ours.
-            const sub = item.subMenu ?? null
-            root.removeItem(item) // removed and destroyed
-            if (sub)
-                sub.destroy()
-        }
-        root.fill(root, next)
-        root.builtShape = nextShape
-    }
-
     Component {
         id: entryItem
         MenuItem {

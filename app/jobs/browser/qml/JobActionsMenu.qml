@@ -21,31 +21,20 @@ KitMenu {
         root.open()
     }
 
-    // The rows are made again from each new list, on a later turn: the list may change from the
-    // entry being picked, whose handler still runs.
-    Connections {
-        target: root.page
-        function onMenuChanged() { Qt.callLater(root.rebuild) }
-    }
-    Component.onCompleted: root.rebuild()
-
-    function rebuild() {
-        const rows = []
-        for (let i = 0; i < root.count; ++i)
-            rows.push(root.itemAt(i))
-        for (const row of rows)
-            if (row)
-                root.removeItem(row) // removed and destroyed
-        const entries = root.page ? root.page.menu : []
-        for (let i = 0; i < entries.length; ++i) {
-            const e = entries[i]
-            // Owned by the rows' list: a row without an owner is the garbage collector's to free.
-            if (e.divider)
-                root.addItem(ruleRow.createObject(root.contentItem))
-            else if (e.text !== undefined)
-                root.addItem(usageRow.createObject(root.contentItem, { text: e.text }))
-            else
-                root.addItem(entryRow.createObject(root.contentItem, { entry: e }))
+    // The rows, made again from each new list of the page's.
+    property MenuFromEntries rows: MenuFromEntries {
+        menu: root
+        entries: root.page ? root.page.menu : []
+        fill: (menu, entries) => {
+            for (let i = 0; i < entries.length; ++i) {
+                const e = entries[i]
+                if (e.divider)
+                    menu.addItem(ruleRow.createObject(menu.contentItem))
+                else if (e.text !== undefined)
+                    menu.addItem(usageRow.createObject(menu.contentItem, { text: e.text }))
+                else
+                    menu.addItem(entryRow.createObject(menu.contentItem, { entry: e }))
+            }
         }
     }
 
