@@ -3,6 +3,7 @@
 // it, sending a cell to a member, and editing a cell's code.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 
 #include "support/FakeServer.h"
 #include "support/qml/OverlappingTexts.h"
@@ -17,6 +18,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::openSceneHistory;
 
 namespace {
 
@@ -40,11 +42,7 @@ TEST(AppWindowCellSheets, TheScenesHistoryShowsChangesAndNarrowsToACellWhoseVers
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* history = app.waitForItem([](QQuickItem* i) {
-        return i->property("symbol").toString() == u"clock.arrow.circlepath"_s && i->isVisible();
-    });
-    ASSERT_TRUE(history);
-    app.click(history);
+    ASSERT_TRUE(openSceneHistory(app));
     ASSERT_TRUE(app.waitForShown(u"cellSheet-history"_s));
     EXPECT_TRUE(textShown(app, u"Scene history"_s));
     EXPECT_TRUE(textShown(app, u"◉ This scene · 2 runs · 3 changes"_s));
@@ -95,11 +93,7 @@ TEST(AppWindowCellSheets, ALongCommitsRowsAreMadeAsTheyScrollIntoView) {
                                                             {"removed", boost::json::array{}},
                                                             {"changed", changed}}));
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* history = app.waitForItem([](QQuickItem* i) {
-        return i->property("symbol").toString() == u"clock.arrow.circlepath"_s && i->isVisible();
-    });
-    ASSERT_TRUE(history);
-    app.click(history);
+    ASSERT_TRUE(openSceneHistory(app));
     app.click(app.waitForShown(u"timelineChanges-h-launch-3"_s));
     ASSERT_TRUE(textShown(app, u"Cell number 1"_s));
     QQuickItem* list = app.waitForShown(u"timelineList"_s);

@@ -2,6 +2,7 @@
 // lies over the page: the arrival banner and the toasts, and an expired status tile's Reconnect.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 #include "support/qml/CutTexts.h"
 
 #include <QQuickItem>
@@ -10,6 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::checklistAsToDoList;
 
 namespace {
 
@@ -117,9 +119,7 @@ TEST(AppWindowTiles, AnExpiredStatusTilesReconnectOpensTheCatalogueAndNotTheCell
 
 TEST(AppWindowTiles, AFailedQuickAddKeepsTheTextAndTheToastShowsBesideTheBanner) {
     AppWindowDriver::Options todo;
-    todo.editSeed = [](boost::json::object& seed) {
-        (*AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s))["type"] = "tarvik/todolist";
-    };
+    todo.editSeed = checklistAsToDoList;
     AppWindowDriver app(todo);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     app.server().server().respond("POST", u"/api/assets/:asset/actions/:action"_s,

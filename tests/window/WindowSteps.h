@@ -2,7 +2,8 @@
 
 // Steps the window tests share: finding the scene's composer, the seed that turns a world's
 // location attachments on, the window with the scenes' jobs strips and the all-jobs sheet they open,
-// the way to a world's settings, and a window still after a scene's open.
+// the way to a world's settings, the launch scene's checklist as a to-do list, the scene's history
+// and a version's preview in it, and a window still after a scene's open.
 
 #include "AppWindowDriver.h"
 #include "widgets/common/SharedPicture.h"
@@ -89,6 +90,37 @@ inline bool openWorldSettings(AppWindowDriver& app) {
         return false;
     app.click(settings);
     return app.waitForItem(QStringLiteral("worldNameSetting")) != nullptr;
+}
+
+// The launch scene's checklist (a list with items) as a to-do list.
+inline void checklistAsToDoList(boost::json::object& seed) {
+    (*AppWindowDriver::sceneAsset(seed, QStringLiteral("a-launch-tasks")))["type"] = "tarvik/todolist";
+}
+
+// Opens the shown scene's history from its button.
+inline bool openSceneHistory(AppWindowDriver& app) {
+    QQuickItem* history = app.waitForItem([](QQuickItem* i) {
+        return i->property("symbol").toString() == QStringLiteral("clock.arrow.circlepath") && i->isVisible();
+    });
+    if (!history)
+        return false;
+    app.click(history);
+    return true;
+}
+
+// Opens the preview of the cell `assetId`'s version `ref` in the shown scene's history.
+inline bool openVersionPreview(AppWindowDriver& app, const QString& assetId, const QString& ref) {
+    if (!openSceneHistory(app))
+        return false;
+    QQuickItem* chip = app.waitForShown(QStringLiteral("timelineChip-") + assetId);
+    if (!chip)
+        return false;
+    app.click(chip);
+    QQuickItem* version = app.waitForShown(QStringLiteral("timelineVersion-") + ref);
+    if (!version)
+        return false;
+    app.click(version);
+    return true;
 }
 
 } // namespace tarvik::testing

@@ -11,6 +11,7 @@
 #include "widgets/web/bridge/WebFileTransfer.h"
 #include "widgets/web/browser/BrowserCellRegistry.h"
 #include "window/GridOrder.h"
+#include "window/WindowSteps.h"
 
 #include <QFile>
 #include <QPointer>
@@ -27,6 +28,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
+using tarvik::testing::checklistAsToDoList;
 using tarvik::testing::engineReady;
 using tarvik::testing::pageTitle;
 using tarvik::widgets::web::BrowserCellRegistry;
@@ -181,9 +183,7 @@ TEST(AppWindowTodoSheet, EditWidgetOnAToDoListOpensItsSheet) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
     (void)engineReady;
     AppWindowDriver::Options todo;
-    todo.editSeed = [](boost::json::object& seed) {
-        (*AppWindowDriver::sceneAsset(seed, u"a-launch-tasks"_s))["type"] = "tarvik/todolist";
-    };
+    todo.editSeed = checklistAsToDoList;
     AppWindowDriver app(todo);
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));

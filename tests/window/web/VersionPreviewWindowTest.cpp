@@ -5,6 +5,7 @@
 #include "WebWindow.h"
 #include "support/SanitizerBuild.h"
 #include "widgets/common/Pasteboard.h"
+#include "window/WindowSteps.h"
 
 #include <QQuickItem>
 #include <QUrl>
@@ -18,6 +19,7 @@
 using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 using tarvik::testing::engineReady;
+using tarvik::testing::openVersionPreview;
 
 TEST(AppWindowVersionPreview, ALargePageShowsAndItsLinkGoesToTheOpener) {
     TARVIK_SKIP_IN_SANITIZER_BUILD_WITHOUT_ENGINE_VIEWS();
@@ -39,13 +41,7 @@ TEST(AppWindowVersionPreview, ALargePageShowsAndItsLinkGoesToTheOpener) {
         tarvik::testing::Response::json(
             boost::json::object{{"ref", "h-launch-3"}, {"fields", boost::json::object{{"html", page}}}}));
     ASSERT_TRUE(app.openScene(u"Launch plan"_s));
-    QQuickItem* history = app.waitForItem([](QQuickItem* i) {
-        return i->property("symbol").toString() == u"clock.arrow.circlepath"_s && i->isVisible();
-    });
-    ASSERT_TRUE(history);
-    app.click(history);
-    app.click(app.waitForShown(u"timelineChip-a-launch-status"_s));
-    app.click(app.waitForShown(u"timelineVersion-h-launch-3"_s));
+    ASSERT_TRUE(openVersionPreview(app, u"a-launch-status"_s, u"h-launch-3"_s));
     ASSERT_TRUE(app.waitForShown(u"timelinePreview"_s));
 
     QQuickItem* web = app.waitForItem(
