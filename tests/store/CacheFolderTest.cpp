@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace tarvik;
@@ -272,6 +273,140 @@ TEST_F(CacheTest, APagesSharedCellsAreWrittenAsTheRecordThatReadsThemBack) {
     const auto loaded = f.loadEnrichedAssets(q("s1"));
     ASSERT_TRUE(loaded);
     EXPECT_THAT(ids(*loaded), ElementsAre(q("x=1"), q("y=2")));
+}
+
+namespace {
+
+using Records = std::vector<SharedValue<model::Asset>>;
+
+std::vector<model::Asset> valuesOf(const Records& records) {
+    std::vector<model::Asset> out;
+    for (const auto& r : records)
+        out.push_back(*r);
+    return out;
+}
+
+// Cells of several kinds: texts that need escaping and one beyond ASCII, free-form fields, a payload
+// with views, chrome and a toolbar, a view configuration and a date with a fraction.
+std::vector<model::Asset> variedCells() {
+    return model::sharedJSONDecoder().decode<std::vector<model::Asset>>(QByteArray(R"([
+        {"id":"plain","name":"Plain","created_at":700000000},
+        {"id":"accented","name":"Caf\u00e9","description":"a \"quoted\"\nline","type":"tarvik/note",
+         "fields":{"n":1.5,"list":[1,"two",null],"nested":{"x":true}},"icon":"star",
+         "widget_data":{"type":"key_value","pairs":[{"key":"a","value":"1"}],
+                        "available_views":[{"id":"v","name":"V","icon":"i","widget_type":"grid"}],
+                        "self_titled":true,"toolbar":[{"id":"t","title":"T"}]},
+         "view_config":{"widget_size":2,"widget_rows":3},"created_at":700000000.25},
+        {"id":"zero","name":"Zero","created_at":0}
+    ])"));
+}
+
+} // namespace
+
+// A scene's first load writes the same cells into both of its files, the page's copy and the
+// store's; each file holds the bytes of its own records, whichever comes first, even where a record
+// equals another one that is written otherwise.
+TEST_F(CacheTest, BothCopiesOfAScenesCellsHoldTheBytesOfTheirOwnRecords) {
+    const std::vector<model::Asset> cells = variedCells();
+    ASSERT_EQ(cells.size(), 3u);
+    const Records first(cells.begin(), cells.end());
+    // Equal to their namesakes, yet written otherwise: a decomposed accent and a negative zero.
+    model::Asset decomposed = cells[1];
+    decomposed.name = QString::fromUtf8("Cafe\xCC\x81");
+    model::Asset negativeZero = cells[2];
+    negativeZero.createdAt = model::TKDate::fromReference(-0.0);
+    for (const auto& [twin, of] : {std::pair{&decomposed, &cells[1]}, std::pair{&negativeZero, &cells[2]}}) {
+        ASSERT_EQ(*twin, *of);
+        ASSERT_NE(model::sharedJSONEncoder().encode(*twin), model::sharedJSONEncoder().encode(*of));
+    }
+    // A later revision: a new cell, the twins where their namesakes were, the first record moved.
+    const Records later{asset("added"), decomposed, negativeZero, first[0]};
+
+    const std::vector<model::SceneMember> members{member("m1")};
+    const std::vector<model::Job> jobs{job("j1")};
+    const struct {
+        const char* what;
+        bool storeFirst;
+        Records pageCells;
+        Records storeCells;
+        std::optional<QString> head;
+    } cases[] = {
+        {"the same records, the page's copy first", false, first, first, q("h1")},
+        {"the same records, the store's copy first", true, first, first, std::nullopt},
+        {"the page's records, then a later revision", false, first, later, q("h1")},
+        {"the store's records, then a later revision", true, later, first, q("h1")},
+        {"no cells", false, {}, {}, q("h1")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sceneId = q("s") + QString::number(++n);
+        const auto f = folder();
+        const auto writePage = [&] { f.saveEnrichedCellsShared(c.pageCells, sceneId); };
+        const auto writeStore = [&] {
+            f.saveSceneFullShared(scene(qPrintable(sceneId)), members, c.storeCells, jobs, c.head);
+        };
+        if (c.storeFirst) {
+            writeStore();
+            writePage();
+        } else {
+            writePage();
+            writeStore();
+        }
+        const QString folderPath = f.sceneFolder(sceneId);
+        EXPECT_EQ(readFile(folderPath + q("/enriched.json")).toStdString(),
+                  model::sharedJSONEncoder()
+                      .encode(CachedEnrichedAssets{valuesOf(c.pageCells), clock.now()})
+                      .toStdString());
+        EXPECT_EQ(readFile(folderPath + q("/full.json")).toStdString(),
+                  model::sharedJSONEncoder()
+                      .encode(CachedSceneFull{scene(qPrintable(sceneId)), members, valuesOf(c.storeCells),
+                                              jobs, c.head, clock.now()})
+                      .toStdString());
+    }
+}
+
+// A write that fails, in the file or in encoding a cell, leaves the other file as its own records
+// give it, and the next write of the cells finds nothing of the failed one.
+TEST_F(CacheTest, AFailedCopyOfTheCellsLeavesTheOtherWhole) {
+    const std::vector<model::Asset> cells = variedCells();
+    const Records records(cells.begin(), cells.end());
+    model::Asset unencodable = asset("nan");
+    unencodable.fields = model::AnyCodableMap{{q("x"), model::AnyCodable(std::nan(""))}};
+    const Records withUnencodable{records[0], unencodable, records[2]};
+    bool failing = false;
+    const auto f = folder([&failing](QIODevice& device, const QByteArray& bytes) {
+        return !failing && device.write(bytes) == bytes.size();
+    });
+    const QString enriched = f.sceneFolder(q("s1")) + q("/enriched.json");
+    const QString full = f.sceneFolder(q("s1")) + q("/full.json");
+    const auto storeCopy = [&](const Records& r) {
+        return model::sharedJSONEncoder().encode(
+            CachedSceneFull{scene("s1"), {}, valuesOf(r), {}, q("h1"), clock.now()});
+    };
+    const auto pageCopy = [&](const Records& r) {
+        return model::sharedJSONEncoder().encode(CachedEnrichedAssets{valuesOf(r), clock.now()});
+    };
+
+    failing = true;
+    f.saveEnrichedCellsShared(records, q("s1"));
+    failing = false;
+    EXPECT_FALSE(QFile::exists(enriched));
+    f.saveSceneFullShared(scene("s1"), std::nullopt, records, std::nullopt, q("h1"));
+    EXPECT_EQ(readFile(full), storeCopy(records));
+    f.saveEnrichedCellsShared(records, q("s1"));
+    EXPECT_EQ(readFile(enriched), pageCopy(records));
+
+    // A cell that cannot be written fails the write whole; the files stay as they were.
+    log->clear();
+    f.saveEnrichedCellsShared(withUnencodable, q("s1"));
+    f.saveSceneFullShared(scene("s1"), std::nullopt, withUnencodable, std::nullopt, q("h1"));
+    EXPECT_EQ(log->messages(model::LogLevel::error).size(), 2u);
+    EXPECT_EQ(readFile(enriched), pageCopy(records));
+    EXPECT_EQ(readFile(full), storeCopy(records));
+    const Records without{records[2], records[0]};
+    f.saveSceneFullShared(scene("s1"), std::nullopt, without, std::nullopt, q("h1"));
+    EXPECT_EQ(readFile(full), storeCopy(without));
 }
 
 // --- age limits -----------------------------------------------------------------------------------------
