@@ -35,7 +35,9 @@
 //   Each spin's figures go to standard error on three lines, named by the build and the cache.
 //
 // TARVIK_BENCH_NOTCHES sets the notches of a spin (60 unless told), TARVIK_BENCH_NOTCH_MS the time
-// between two (40 ms unless told). TARVIK_BENCH_PERF=<folder> records each spin with perf (call
+// between two (40 ms unless told). With TARVIK_BENCH_SCROLL_SOON the wheel turns as soon as the
+// program is idle after the open (600 ms without work), not after a rest: a person who scrolls as
+// the page appears. TARVIK_BENCH_PERF=<folder> records each spin with perf (call
 // chains read from the stack, on the monotonic clock of the frames' times) into that folder. With
 // TARVIK_BENCH_BASELINE naming another build of tarvik (one that writes its frame times too), its starts
 // alternate with this build's and its figures are printed beside them as baseline_*. TARVIK_BENCH_FRAMES
@@ -296,7 +298,8 @@ bool spin(benchmark::State& state, Figures& figures, const QString& program,
         g_failed = true;
         return false;
     }
-    g_host->waitIdle(3s);
+    if (qEnvironmentVariableIsEmpty("TARVIK_BENCH_SCROLL_SOON"))
+        g_host->waitIdle(3s);
     static int starts = 0;
     const QString shotName = (program.isEmpty() ? u"this-"_s : u"baseline-"_s) +
                              (driverCache == tarvik::bench::DriverCache::Empty ? u"empty-"_s : u"warm-"_s) +

@@ -11,6 +11,7 @@
 // show their own names. Lists of two heights: a tile handed a row shows its own items in its own frame.
 
 #include "AppWindowDriver.h"
+#include "WindowSteps.h"
 #include "scene/grid/WidgetGridWindow.h"
 #include "support/qml/DrawnTexts.h"
 #include "widgets/chart/ChartPlot.h"
@@ -370,9 +371,10 @@ TEST(AppWindowLargeScene, NoteTilesHandedWhileThePageRestsShowTheirOwnText) {
     EXPECT_GE(rests, 2) << "the grid never rested after its work, in " << turns << " turns";
 }
 
-// A scene opened and left still: once the grid has made what a first scroll would make, it draws
-// its pictures of every kind once more, ahead of the scroll. The person sees none of it: the grid's
-// part of the window is the same in the frame that draws them and in the frames after.
+// A scene opened: as the page first rests, its first screen made, the grid draws its pictures of
+// every kind once more, ahead of a first scroll, and takes them away a second later. The person sees
+// none of it: the grid's part of the window is the same in the frame that draws them as once they
+// are gone.
 TEST(AppWindowLargeScene, PicturesDrawnAheadOfAFirstScrollLeaveTheGridAsItWas) {
     AppWindowDriver::Options o;
     o.editSeed = [](boost::json::object& seed) { addNotes(seed, 40); };
@@ -393,20 +395,22 @@ TEST(AppWindowLargeScene, PicturesDrawnAheadOfAFirstScrollLeaveTheGridAsItWas) {
         const qreal ratio = window->effectiveDevicePixelRatio();
         return window->grabWindow().copy(QRectF(shown.topLeft() * ratio, shown.size() * ratio).toRect());
     };
+    // Told after the grid's own handler of the rest, which draws the pictures: a grab there renders
+    // the frame that holds them.
     std::optional<QImage> drawing;
-    QObject::connect(tiles, &tarvik::scene::grid::WidgetGridWindowModel::leftStillAfterOpening, tiles,
-                     [&] { drawing = gridPicture(); });
-    ASSERT_TRUE(app.waitUntil([&] { return !tiles->restPending() && !tiles->madeAfresh(); },
-                              std::chrono::seconds(20)))
+    QObject::connect(tiles, &tarvik::scene::grid::WidgetGridWindowModel::restedAfterWork, tiles, [&] {
+        if (!drawing && !tarvik::widgets::picturenode::kindsDrawnAhead(window))
+            drawing = gridPicture();
+    });
+    ASSERT_TRUE(app.waitUntil([&] { return drawing.has_value(); }, std::chrono::seconds(20)))
         << "the page never rested after opening";
-    const QImage opened = gridPicture();
-    ASSERT_FALSE(opened.isNull());
-    ASSERT_TRUE(app.waitUntil([&] { return drawing.has_value(); }, std::chrono::seconds(10)))
-        << "the page was never left still";
-    EXPECT_TRUE(*drawing == opened) << "the frame that drew the pictures ahead showed them";
+    ASSERT_TRUE(tarvik::testing::waitForPicturesDrawnAhead(app))
+        << "the pictures drawn ahead were never taken away";
     ASSERT_TRUE(app.waitUntil([&] { return tiles->pendingCount() == 0 && !tiles->restPending(); },
                               std::chrono::seconds(20)));
-    EXPECT_TRUE(gridPicture() == opened) << "the grid changed after the pictures drawn ahead";
+    const QImage rested = gridPicture();
+    ASSERT_FALSE(rested.isNull());
+    EXPECT_TRUE(*drawing == rested) << "the frame that drew the pictures ahead showed them";
 }
 
 // The wheel turned a notch at a time, down and then back up, as a reader reads: at every frame

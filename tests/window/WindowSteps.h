@@ -16,9 +16,9 @@
 
 namespace tarvik::testing {
 
-// Once a scene has opened, its grid draws its pictures ahead in a frame of their own, a second after
-// the page rests, and takes them away a second later: a test that counts a still window's frames
-// begins after them.
+// Once a scene has opened, its grid draws its pictures ahead in a frame of their own as the page
+// rests, and takes them away a second later: a test that counts a still window's frames begins
+// after them.
 inline bool waitForPicturesDrawnAhead(AppWindowDriver& app) {
     return app.waitUntil([&] { return tarvik::widgets::picturenode::kindsDrawnAhead(app.window()); },
                          std::chrono::seconds(10));

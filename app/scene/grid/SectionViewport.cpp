@@ -16,14 +16,13 @@ void SectionViewport::setSection(AssetGridSectionModel* section) {
     if (m_section)
         disconnect(m_section->window(), nullptr, this, nullptr);
     m_section = section;
-    // The tiles' pictures of every kind drawn once the page rests after opening, where a first
-    // scroll would otherwise set each kind's draw up in the frame that shows it; not while the grid
-    // makes a fresh screen (another scene opened into it since).
+    // The tiles' pictures of every kind drawn as the page first rests, its first screen made, where
+    // a first scroll would otherwise set each kind's draw up in the frames that show them: in the
+    // frame after the open's own, before a person's wheel turns. (A scroll that came first brings
+    // them at its own rest.)
     if (section)
-        connect(section->window(), &WidgetGridWindowModel::leftStillAfterOpening, this, [this] {
-            if (m_section && !m_section->window()->madeAfresh())
-                widgets::picturenode::drawKindsAhead(m_grid);
-        });
+        connect(section->window(), &WidgetGridWindowModel::restedAfterWork, this,
+                [this] { widgets::picturenode::drawKindsAhead(m_grid); });
     Q_EMIT sectionChanged();
     place();
 }

@@ -90,7 +90,6 @@ void WidgetGridWindowModel::makeBothWaysAhead() {
     m_leadWay = 0;
     m_bothWaysAhead = true;
     refresh();
-    Q_EMIT leftStillAfterOpening();
 }
 
 int WidgetGridWindowModel::rowCount(const QModelIndex& parent) const {

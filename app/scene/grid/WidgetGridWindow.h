@@ -117,9 +117,6 @@ class WidgetGridWindowModel : public QAbstractListModel {
     // Told with restedAfterWork() when no other window on this thread (another section of the page)
     // still waits for its rest: the heap is collected once for all of them, not once a section.
     void allRestedAfterWork();
-    // The page was left still for kOpenedStillMs after its first screen was made: what a first
-    // scroll would make is being made ahead, a moment nobody waits on.
-    void leftStillAfterOpening();
 
   public:
     // A row whose tile left the window, with what a tile handed it should share: its key and size,

@@ -66,8 +66,8 @@ void place(QQuickItem* item, QSGNode* node);
 // picture of each kind the renderer may set a draw up for on its own (a side of a power of two or
 // not, across and down; filtered smoothly or not), so that the first picture of a kind a scroll brings in
 // draws at once: under software rendering, the first draw of a kind costs the frame that shows it a
-// compilation of 13-25 ms. Once for a window (nothing while `within` is hidden); for a moment nobody
-// waits on.
+// compilation of 13-25 ms. Once for a window (nothing while `within` is hidden); as soon as a page has
+// drawn its first screen, before a person scrolls it.
 void drawKindsAhead(QQuickItem* within);
 // Whether `window` has drawn them and taken them away again.
 bool kindsDrawnAhead(const QQuickWindow* window);
