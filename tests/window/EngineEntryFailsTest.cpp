@@ -16,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 using tarvik::testing::checklistAsToDoList;
 using tarvik::testing::openVersionPreview;
+using tarvik::testing::openWorldSettings;
 
 namespace {
 
@@ -64,4 +65,22 @@ TEST(AppWindowEngineEntryFails, AVersionsPageSaysItCannotBeShown) {
     ASSERT_TRUE(placeholder) << "the preview shows neither the page nor its note";
     EXPECT_EQ(placeholder->property("text").toString(),
               u"This version's page can't be shown on this computer."_s);
+}
+
+// The design page's previews try their web views, then stay empty cards, as where there is no engine.
+TEST(AppWindowEngineEntryFails, TheDesignPreviewsMakeNoWebView) {
+    engineWhoseEntryFails();
+    AppWindowDriver app;
+    ASSERT_TRUE(app.start()) << app.failure().toStdString();
+    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
+    QQuickItem* design = app.waitForShown(u"settingsSection-design"_s);
+    ASSERT_TRUE(design);
+    app.click(design);
+    QQuickItem* grid = app.waitForShown(u"previewGrid"_s);
+    ASSERT_TRUE(grid) << "no preview on the Design page";
+    ASSERT_TRUE(app.waitForItem([grid](QQuickItem* i) {
+        return i->objectName() == u"previewPage"_s && AppWindowDriver::isWithin(i, grid);
+    }));
+    EXPECT_FALSE(app.findItem([](QQuickItem* i) { return i->inherits("QQuickWebEngineView"); }))
+        << "a preview made a web view without the engine";
 }

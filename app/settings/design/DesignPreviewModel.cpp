@@ -21,6 +21,7 @@ DesignPreviewModel::DesignPreviewModel(DesignPageModel& page)
     connect(&page, &DesignPageModel::draftChanged, this, &DesignPreviewModel::follow);
     connect(&page, &DesignPageModel::stateChanged, this, &DesignPreviewModel::follow);
     connect(&page, &DesignPageModel::draftChanged, this, &DesignPreviewModel::editableChanged);
+    widgets::web::whenWebEngineFails(this, [this] { Q_EMIT webViewsChanged(); });
 }
 
 void DesignPreviewModel::setMode(const QString& mode) {
@@ -50,7 +51,7 @@ QString DesignPreviewModel::sceneStyle() const {
 }
 
 bool DesignPreviewModel::webViews() const {
-    return m_page.services().webPreviews;
+    return m_page.services().webPreviews && widgets::web::webEngineAvailable();
 }
 
 api::Brand DesignPreviewModel::shown() const {
@@ -92,6 +93,12 @@ void DesignPreviewModel::pickLinkStyle(const QString& key, const QString& style)
 QObject* DesignPreviewModel::webProfile() const {
     widgets::web::WebEngine* engine = widgets::web::loadWebEngine();
     return engine ? engine->designPreviewProfile() : nullptr;
+}
+
+QUrl DesignPreviewModel::webViewPage() const {
+    return webViews() && widgets::web::loadWebEngine()
+               ? QUrl(u"qrc:/qt/qml/Tarvik/Settings/BrandPreviewWebView.qml"_s)
+               : QUrl();
 }
 
 bool DesignPreviewModel::isServerPage(const QUrl& url) const {

@@ -28,8 +28,9 @@ class DesignPreviewModel : public QObject {
     Q_PROPERTY(QString sceneStyle READ sceneStyle NOTIFY shownChanged)
     // Moves on with each settled brand, so bindings to the addresses re-read.
     Q_PROPERTY(int revision READ revision NOTIFY shownChanged)
-    // Previews are drawn by web views (false where the program has no web engine).
-    Q_PROPERTY(bool webViews READ webViews CONSTANT)
+    // Previews are drawn by web views (false where the program has no web engine, and from the
+    // moment its code fails to enter).
+    Q_PROPERTY(bool webViews READ webViews NOTIFY webViewsChanged)
 
   public:
     static constexpr std::chrono::milliseconds kSettleDelay{300};
@@ -56,6 +57,9 @@ class DesignPreviewModel : public QObject {
     Q_INVOKABLE void pickLinkStyle(const QString& key, const QString& style);
     // The one private (off the record) web profile of every preview.
     Q_INVOKABLE QObject* webProfile() const;
+    // The QML file of a preview's web view, once the engine's code is entered (entered now when it
+    // is not yet); empty where previews are not drawn by web views.
+    Q_INVOKABLE QUrl webViewPage() const;
     // A navigation inside a preview stays on the server's own pages; any other http(s) address
     // goes to the browser.
     Q_INVOKABLE bool isServerPage(const QUrl& url) const;
@@ -67,6 +71,7 @@ class DesignPreviewModel : public QObject {
     void modeChanged();
     void shownChanged();
     void editableChanged();
+    void webViewsChanged();
 
   private:
     void follow();

@@ -16,9 +16,10 @@ Item {
         anchors.fill: parent
         active: root.preview.webViews
         // Made with its profile, then kept to this item's address and input.
-        Component.onCompleted: view.setSource("qrc:/qt/qml/Tarvik/Settings/BrandPreviewWebView.qml",
-                                              { preview: root.preview, address: root.address,
-                                                interactive: root.interactive })
+        Component.onCompleted: if (root.preview.webViews)
+                                   view.setSource(root.preview.webViewPage(),
+                                                  { preview: root.preview, address: root.address,
+                                                    interactive: root.interactive })
         onLoaded: {
             view.item.interactive = Qt.binding(() => root.interactive)
             view.item.address = Qt.binding(() => root.address)
