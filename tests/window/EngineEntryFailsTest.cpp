@@ -30,8 +30,9 @@ void engineWhoseEntryFails() {
 
 } // namespace
 
-// A to-do list's tile tries its page, then draws the list's own rows.
-TEST(AppWindowEngineEntryFails, AToDoListDrawsItsRows) {
+// A to-do list's tile tries its page, then draws the list's own rows; a note opened after that is
+// edited in the native editor alone, with no page under it.
+TEST(AppWindowEngineEntryFails, AToDoListDrawsItsRowsAndANoteOpensInTheEditor) {
     engineWhoseEntryFails();
     AppWindowDriver::Options todo;
     todo.editSeed = checklistAsToDoList;
@@ -48,6 +49,14 @@ TEST(AppWindowEngineEntryFails, AToDoListDrawsItsRows) {
     EXPECT_FALSE(app.findItem([list](QQuickItem* i) {
         return i->objectName() == u"experienceCell"_s && i->isVisible() && AppWindowDriver::isWithin(i, list);
     })) << "the tile still holds the page's place";
+
+    ASSERT_TRUE(app.pickFromTileMenu(u"a-launch-notes"_s, u"Edit Widget"_s));
+    QQuickItem* text = app.waitForShown(u"noteEditorText"_s);
+    ASSERT_TRUE(text) << "no note editor";
+    EXPECT_TRUE(text->isVisible());
+    QQuickItem* page = app.findItem(u"notePageLoader"_s);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->property("item").value<QObject*>()) << "the note's page was made";
 }
 
 // A stored version's page in the history tries its view, then says it cannot be shown here.
