@@ -131,12 +131,8 @@ TEST(AppWindowDesignSettings, TheWorldSettingsAskBeforeDroppingADesignDraft) {
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
     const auto openWorldDesign = [&]() -> QQuickItem* {
-        if (!tarvik::testing::openWorldSettings(app))
+        if (!tarvik::testing::openWorldDesign(app))
             return nullptr;
-        QQuickItem* section = app.waitForItem(u"settingsSection-design"_s);
-        if (!section || !app.waitUntilStill(section))
-            return nullptr;
-        app.click(section);
         QQuickItem* name = app.waitForItem(u"brandNameField"_s);
         app.settle(300ms);
         return name;

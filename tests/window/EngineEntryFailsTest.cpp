@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 using tarvik::testing::AppWindowDriver;
 using tarvik::testing::checklistAsToDoList;
 using tarvik::testing::openVersionPreview;
-using tarvik::testing::openWorldSettings;
+using tarvik::testing::openWorldDesign;
 
 namespace {
 
@@ -81,10 +81,7 @@ TEST(AppWindowEngineEntryFails, TheDesignPreviewsMakeNoWebView) {
     engineWhoseEntryFails();
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
-    QQuickItem* design = app.waitForShown(u"settingsSection-design"_s);
-    ASSERT_TRUE(design);
-    app.click(design);
+    ASSERT_TRUE(openWorldDesign(app)) << "the world's Design settings did not open";
     QQuickItem* grid = app.waitForShown(u"previewGrid"_s);
     ASSERT_TRUE(grid) << "no preview on the Design page";
     ASSERT_TRUE(app.waitForItem([grid](QQuickItem* i) {

@@ -2,8 +2,8 @@
 
 // Steps the window tests share: finding the scene's composer, the seed that turns a world's
 // location attachments on, the window with the scenes' jobs strips and the all-jobs sheet they open,
-// the way to a world's settings, the launch scene's checklist as a to-do list, the scene's history
-// and a version's preview in it, and a window still after a scene's open.
+// the way to a world's settings and their Design section, the launch scene's checklist as a to-do list, the
+// scene's history and a version's preview in it, and a window still after a scene's open.
 
 #include "AppWindowDriver.h"
 #include "widgets/common/SharedPicture.h"
@@ -90,6 +90,17 @@ inline bool openWorldSettings(AppWindowDriver& app) {
         return false;
     app.click(settings);
     return app.waitForItem(QStringLiteral("worldNameSetting")) != nullptr;
+}
+
+// Opens the shown world's settings on their Design section.
+inline bool openWorldDesign(AppWindowDriver& app) {
+    if (!openWorldSettings(app))
+        return false;
+    QQuickItem* section = app.waitForItem(QStringLiteral("settingsSection-design"));
+    if (!section || !app.waitUntilStill(section))
+        return false;
+    app.click(section);
+    return true;
 }
 
 // The launch scene's checklist (a list with items) as a to-do list.

@@ -16,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using tarvik::testing::AppWindowDriver;
 using tarvik::testing::engineReady;
+using tarvik::testing::openWorldDesign;
 using tarvik::testing::openWorldSettings;
 
 namespace {} // namespace
@@ -35,10 +36,7 @@ TEST(AppWindowWorldSettings, TheDesignPreviewDrawsTheServersPages) {
     (void)engineReady;
     AppWindowDriver app;
     ASSERT_TRUE(app.start()) << app.failure().toStdString();
-    ASSERT_TRUE(openWorldSettings(app)) << "the world settings did not open";
-    QQuickItem* design = app.waitForShown(u"settingsSection-design"_s);
-    ASSERT_TRUE(design);
-    app.click(design);
+    ASSERT_TRUE(openWorldDesign(app)) << "the world's Design settings did not open";
     ASSERT_TRUE(app.waitForShown(u"previewGrid"_s)) << "no preview on the Design page";
     // Each tile of the grid holds a web view that loads a preview page of the server.
     QQuickItem* page = app.waitForItem(
