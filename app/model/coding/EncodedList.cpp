@@ -2,7 +2,11 @@
 
 #include "CodingJSON.h"
 
+#include <boost/json/monotonic_resource.hpp>
+
+#include <cstddef>
 #include <stdexcept>
+#include <string_view>
 
 namespace tarvik::model {
 
@@ -20,6 +24,25 @@ QByteArrayView EncodedList::at(std::size_t index) const {
     return QByteArrayView(m_bytes).sliced(begin, m_ends[index] - begin);
 }
 
+void EncodedList::appendEncoded(FunctionRef<void(ValueWriter&)> write) {
+    // An element's values come from a small arena on the stack and its text goes straight onto the
+    // list's bytes, through a buffer on the stack: most elements allocate nothing of their own.
+    alignas(std::max_align_t) unsigned char values[8192];
+    boost::json::monotonic_resource arena(values, sizeof values);
+    const boost::json::storage_ptr storage(&arena);
+    boost::json::value element(storage);
+    ValueWriter w(element, m_encoder->options());
+    write(w);
+    boost::json::serializer serializer;
+    serializer.reset(&element);
+    char text[4096];
+    while (!serializer.done()) {
+        const std::string_view part = serializer.read(text, sizeof text);
+        m_bytes.append(part.data(), qsizetype(part.size()));
+    }
+    m_ends.push_back(m_bytes.size());
+}
+
 void EncodedList::append(const EncodedList& other, std::size_t index) {
     requireSameEncoder(*m_encoder, *other.m_encoder);
     m_bytes.append(other.at(index));
@@ -27,7 +50,9 @@ void EncodedList::append(const EncodedList& other, std::size_t index) {
 }
 
 void EncodedList::writeArray(QByteArray& out) const {
-    out.reserve(out.size() + m_bytes.size() + qsizetype(m_ends.size()) + 2);
+    // Room for the members that follow as well, so that the document is not moved for them.
+    const qsizetype size = m_bytes.size() + qsizetype(m_ends.size()) + 2;
+    out.reserve(out.size() + size + size / 8);
     out.append('[');
     for (std::size_t i = 0; i < m_ends.size(); ++i) {
         if (i > 0)

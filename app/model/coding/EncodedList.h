@@ -36,8 +36,7 @@ class EncodedList {
 
     // Encodes the value and appends it; nothing is appended when it cannot be encoded (EncodingError).
     template <class T> void encode(const T& value) {
-        m_bytes.append(m_encoder->encode(value));
-        m_ends.push_back(m_bytes.size());
+        appendEncoded([&](ValueWriter& w) { Codec<T>::encode(value, w); });
     }
     // Appends an element of another list as it was encoded there; the lists' encoders must be the
     // same (std::invalid_argument otherwise).
@@ -47,6 +46,8 @@ class EncodedList {
     void writeArray(QByteArray& out) const;
 
   private:
+    void appendEncoded(FunctionRef<void(ValueWriter&)> write);
+
     const JSONEncoder* m_encoder;
     QByteArray m_bytes;
     std::vector<qsizetype> m_ends; // where each element ends in m_bytes

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <sys/stat.h>
@@ -320,12 +321,20 @@ model::EncodedList CacheFolder::encodeCells(const std::vector<SharedValue<model:
         return found == earlierAt.cend() ? std::nullopt : std::optional<std::size_t>(*found);
     };
     model::EncodedList bytes(model::sharedJSONEncoder());
-    bytes.reserve(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (const auto at = encodedBefore(i))
-            bytes.append(m_kept->bytes, *at);
-        else
-            bytes.encode(*cells[i]);
+    const auto same = [](const SharedValue<model::Asset>& a, const SharedValue<model::Asset>& b) {
+        return a.sharesWith(b);
+    };
+    if (!cells.empty() && std::equal(cells.begin(), cells.end(), earlier.begin(), earlier.end(), same)) {
+        // The other copy's very cells, in its order (a first load): its bytes as they are.
+        bytes = m_kept->bytes;
+    } else {
+        bytes.reserve(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (const auto at = encodedBefore(i))
+                bytes.append(m_kept->bytes, *at);
+            else
+                bytes.encode(*cells[i]);
+        }
     }
     if (m_kept->leftFor(sceneId, copy)) {
         m_kept->clear();
