@@ -287,9 +287,10 @@ std::vector<model::Asset> valuesOf(const Records& records) {
 }
 
 // Cells of several kinds: texts that need escaping and one beyond ASCII, free-form fields, a payload
-// with views, chrome and a toolbar, a view configuration and a date with a fraction.
+// with views, chrome and a toolbar, a view configuration, a date with a fraction, and a cell whose
+// text runs to many kilobytes.
 std::vector<model::Asset> variedCells() {
-    return model::sharedJSONDecoder().decode<std::vector<model::Asset>>(QByteArray(R"([
+    auto cells = model::sharedJSONDecoder().decode<std::vector<model::Asset>>(QByteArray(R"([
         {"id":"plain","name":"Plain","created_at":700000000},
         {"id":"accented","name":"Caf\u00e9","description":"a \"quoted\"\nline","type":"tarvik/note",
          "fields":{"n":1.5,"list":[1,"two",null],"nested":{"x":true}},"icon":"star",
@@ -299,6 +300,14 @@ std::vector<model::Asset> variedCells() {
          "view_config":{"widget_size":2,"widget_rows":3},"created_at":700000000.25},
         {"id":"zero","name":"Zero","created_at":0}
     ])"));
+    model::Asset longCell = asset("long");
+    longCell.description = QString(20'000, QLatin1Char('d')) + QString::fromUtf8("\xC3\xA9\"");
+    model::AnyCodableMap::Storage fields;
+    for (int i = 0; i < 500; ++i)
+        fields.emplace_back(q("f") + QString::number(i), model::AnyCodable(qint64(i)));
+    longCell.fields = model::AnyCodableMap(std::move(fields));
+    cells.push_back(std::move(longCell));
+    return cells;
 }
 
 } // namespace
@@ -308,7 +317,7 @@ std::vector<model::Asset> variedCells() {
 // equals another one that is written otherwise.
 TEST_F(CacheTest, BothCopiesOfAScenesCellsHoldTheBytesOfTheirOwnRecords) {
     const std::vector<model::Asset> cells = variedCells();
-    ASSERT_EQ(cells.size(), 3u);
+    ASSERT_EQ(cells.size(), 4u);
     const Records first(cells.begin(), cells.end());
     // Equal to their namesakes, yet written otherwise: a decomposed accent and a negative zero.
     model::Asset decomposed = cells[1];
@@ -320,7 +329,7 @@ TEST_F(CacheTest, BothCopiesOfAScenesCellsHoldTheBytesOfTheirOwnRecords) {
         ASSERT_NE(model::sharedJSONEncoder().encode(*twin), model::sharedJSONEncoder().encode(*of));
     }
     // A later revision: a new cell, the twins where their namesakes were, the first record moved.
-    const Records later{asset("added"), decomposed, negativeZero, first[0]};
+    const Records later{asset("added"), decomposed, negativeZero, first[0], first[3]};
 
     const std::vector<model::SceneMember> members{member("m1")};
     const std::vector<model::Job> jobs{job("j1")};
@@ -373,7 +382,7 @@ TEST_F(CacheTest, AFailedCopyOfTheCellsLeavesTheOtherWhole) {
     const Records records(cells.begin(), cells.end());
     model::Asset unencodable = asset("nan");
     unencodable.fields = model::AnyCodableMap{{q("x"), model::AnyCodable(std::nan(""))}};
-    const Records withUnencodable{records[0], unencodable, records[2]};
+    const Records withUnencodable{records[0], unencodable, records[2], records[3]};
     bool failing = false;
     const auto f = folder([&failing](QIODevice& device, const QByteArray& bytes) {
         return !failing && device.write(bytes) == bytes.size();
