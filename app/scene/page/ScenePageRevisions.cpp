@@ -74,20 +74,7 @@ void ScenePageRevisions::onRevisionChange() {
         auto full = rules::mergeEnrichedAssets(m_cells.cells(), std::move(incoming));
         // The disk copy holds these cells already (the page painted them from it, or wrote them last).
         onDisk = m_cells.onDisk() && rules::sameOnDisk(full, m_cells.cells());
-        // Each cell of the list is a copy of the store's record, made just now.
-        m_records.clear();
-        m_records.reserve(full.size());
-        for (const model::Asset& cell : full) {
-            const auto record = next.constFind(cell.id);
-            if (record == next.cend()) {
-                m_records.clear();
-                break;
-            }
-            m_records.push_back(*record);
-        }
         merged = std::move(full);
-        // Held here as well, so that a change to the list meanwhile is made to a copy of it.
-        m_copiedList = m_records.empty() ? ScenePageCells::List() : merged;
     }
     if (m_loadHoldsSections()) {
         // While the page loads, the sections follow once the current turn is over: the load's own
@@ -108,21 +95,11 @@ void ScenePageRevisions::finishRevision(const store::CellMap& mergedFrom, bool o
     if (m_cells.narrowSelection())
         Q_EMIT selectionChanged();
     if (!onDisk)
-        writeDiskCopy();
-    m_records.clear();
-    m_copiedList = {};
+        model::launch(this, m_services.cache.saveEnrichedAssets(m_cells.shared(), m_sceneId),
+                      u"enriched cache"_s);
     m_cells.setOnDisk();
     noteNewJobs();
     Q_EMIT sceneChanged();
-}
-
-void ScenePageRevisions::writeDiskCopy() {
-    if (!m_records.empty() && m_cells.shared().sharesWith(m_copiedList))
-        model::launch(this, m_services.cache.saveEnrichedCells(std::move(m_records), m_sceneId),
-                      u"enriched cache"_s);
-    else
-        model::launch(this, m_services.cache.saveEnrichedAssets(m_cells.shared(), m_sceneId),
-                      u"enriched cache"_s);
 }
 
 void ScenePageRevisions::noteNewJobs() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "scene/page/ScenePageCells.h"
 #include "scene/page/ScenePageServices.h"
 
 #include "store/state/SceneState.h"
@@ -11,10 +10,10 @@
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 namespace tarvik::scene {
 
+class ScenePageCells;
 class ScenePageSections;
 
 // How a scene page follows the store's revisions: the store's cells merged into the page's cells
@@ -47,9 +46,6 @@ class ScenePageRevisions : public QObject {
     // The end of a revision: the store's cells merged, the selection narrowed to the cells left, the
     // disk copy written unless it holds the cells already, new jobs noted.
     void finishRevision(const store::CellMap& mergedFrom, bool onDisk);
-    // The disk copy of the list: from the store's own records of its cells while the list is still
-    // the one made of copies of them alone, so that the cache encodes them once for its two files.
-    void writeDiskCopy();
     void noteNewJobs();
     QCoro::Task<void> endSchedulePulse(QString tileId);
 
@@ -61,9 +57,6 @@ class ScenePageRevisions : public QObject {
     QString m_lastRevision;
     QSet<QString> m_knownJobIds;
     QSet<QString> m_pulsingScheduleAssetIds;
-    // The store's records of the cells of `m_copiedList`, in its order, until its disk copy is written.
-    std::vector<store::Cell> m_records;
-    ScenePageCells::List m_copiedList;
 };
 
 } // namespace tarvik::scene

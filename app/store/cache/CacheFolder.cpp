@@ -8,13 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <sys/stat.h>
 
 namespace tarvik::store {
@@ -51,28 +48,10 @@ QString agentsFile(const QString& folder) {
 
 } // namespace
 
-struct CacheFolder::KeptCells {
-    std::mutex lock;
-    QString sceneId;
-    CellsCopy copy = CellsCopy::page;
-    std::vector<SharedValue<model::Asset>> cells;
-    model::EncodedList bytes;
-
-    void clear() {
-        sceneId.clear();
-        cells.clear();
-        bytes = model::EncodedList();
-    }
-    bool leftFor(const QString& otherScene, CellsCopy otherCopy) const {
-        return !cells.empty() && sceneId == otherScene && copy != otherCopy;
-    }
-};
-
 CacheFolder::CacheFolder(QString directory, const model::Clock& clock, ByteWriter writer)
     : m_directory(directory.isEmpty() ? QString() : QDir::cleanPath(directory))
     , m_clock(&clock)
-    , m_writer(writer ? std::move(writer) : ByteWriter(writeAll))
-    , m_kept(std::make_shared<KeptCells>()) {}
+    , m_writer(writer ? std::move(writer) : ByteWriter(writeAll)) {}
 
 QString CacheFolder::defaultDirectory() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -137,10 +116,6 @@ bool CacheFolder::create() const {
 }
 
 void CacheFolder::clearAll() const {
-    {
-        const std::lock_guard lock(m_kept->lock);
-        m_kept->clear();
-    }
     if (m_directory.isEmpty())
         return;
     QDir(m_directory).removeRecursively();
@@ -222,18 +197,15 @@ void CacheFolder::saveSceneFullShared(const model::TKScene& scene,
     makeFolder(folder);
     if (source && holdsSceneCopy(folder, stateHash, *source)) {
         cacheLog(model::LogLevel::debug, QStringLiteral("Kept full.json"));
-        forgetKeptCells(scene.id, CellsCopy::store);
         return;
     }
     QByteArray bytes;
     const bool wrote = writeBytes(
         fullFile(folder),
         [&] {
-            return model::encodeRecordBytes(
-                model::sharedJSONEncoder(),
-                CachedSceneFullWrite{scene, members.value_or(std::vector<model::SceneMember>{}),
-                                     encodeCells(uniqueCells(std::move(assets)), scene.id, CellsCopy::store),
-                                     jobs.value_or(std::vector<model::Job>{}), stateHash, m_clock->now()});
+            return model::sharedJSONEncoder().encode(CachedSceneFullWrite{
+                scene, members.value_or(std::vector<model::SceneMember>{}), uniqueCells(std::move(assets)),
+                jobs.value_or(std::vector<model::Job>{}), stateHash, m_clock->now()});
         },
         &bytes);
     CachedStateHead head{stateHash, m_clock->now(), std::nullopt, std::nullopt};
@@ -286,71 +258,7 @@ void CacheFolder::saveEnrichedAssetsShared(SharedValue<std::vector<model::Asset>
     // repeated ids is copied without them.
     if (!idsAreValid(*assets))
         assets = uniqueAssets(*assets);
-    forgetKeptCells(sceneId, CellsCopy::page);
     write(enrichedFile(folder), CachedEnrichedAssetsWrite{std::move(assets), m_clock->now()});
-}
-
-void CacheFolder::saveEnrichedCellsShared(std::vector<SharedValue<model::Asset>> cells,
-                                          const QString& sceneId) const {
-    const QString folder = sceneFolder(sceneId);
-    makeFolder(folder);
-    writeBytes(enrichedFile(folder), [&] {
-        return model::encodeRecordBytes(
-            model::sharedJSONEncoder(),
-            CachedEnrichedCellsWrite{encodeCells(uniqueCells(std::move(cells)), sceneId, CellsCopy::page),
-                                     m_clock->now()});
-    });
-}
-
-model::EncodedList CacheFolder::encodeCells(const std::vector<SharedValue<model::Asset>>& cells,
-                                            const QString& sceneId, CellsCopy copy) const {
-    // Only the writes take the lock, and they run one at a time: nobody waits on it.
-    const std::lock_guard lock(m_kept->lock);
-    const std::vector<SharedValue<model::Asset>>& earlier = m_kept->cells;
-    // The cells mostly come in the order they came last time; the others are looked up.
-    QHash<const model::Asset*, std::size_t> earlierAt;
-    const auto encodedBefore = [&](std::size_t i) -> std::optional<std::size_t> {
-        if (i < earlier.size() && earlier[i].sharesWith(cells[i]))
-            return i;
-        if (earlierAt.isEmpty() && !earlier.empty()) {
-            earlierAt.reserve(qsizetype(earlier.size()));
-            for (std::size_t at = 0; at < earlier.size(); ++at)
-                earlierAt.insert(&*earlier[at], at);
-        }
-        const auto found = earlierAt.constFind(&*cells[i]);
-        return found == earlierAt.cend() ? std::nullopt : std::optional<std::size_t>(*found);
-    };
-    model::EncodedList bytes(model::sharedJSONEncoder());
-    const auto same = [](const SharedValue<model::Asset>& a, const SharedValue<model::Asset>& b) {
-        return a.sharesWith(b);
-    };
-    if (!cells.empty() && std::equal(cells.begin(), cells.end(), earlier.begin(), earlier.end(), same)) {
-        // The other copy's very cells, in its order (a first load): its bytes as they are.
-        bytes = m_kept->bytes;
-    } else {
-        bytes.reserve(cells.size());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (const auto at = encodedBefore(i))
-                bytes.append(m_kept->bytes, *at);
-            else
-                bytes.encode(*cells[i]);
-        }
-    }
-    if (m_kept->leftFor(sceneId, copy)) {
-        m_kept->clear();
-    } else {
-        m_kept->sceneId = sceneId;
-        m_kept->copy = copy;
-        m_kept->cells = cells;
-        m_kept->bytes = bytes;
-    }
-    return bytes;
-}
-
-void CacheFolder::forgetKeptCells(const QString& sceneId, CellsCopy copy) const {
-    const std::lock_guard lock(m_kept->lock);
-    if (m_kept->leftFor(sceneId, copy))
-        m_kept->clear();
 }
 
 // Like the world list, straight into the cache folder: no folder is made here.

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -103,9 +102,6 @@ class CacheFolder {
     // The same, with a list that may be shared with the scene page: it is only read.
     void saveEnrichedAssetsShared(SharedValue<std::vector<model::Asset>> assets,
                                   const QString& sceneId) const;
-    // The same, with a list that is the store's own cells (shared, only read), as those of
-    // saveSceneFullShared are: a cell that the last of those writes encoded is not encoded again.
-    void saveEnrichedCellsShared(std::vector<SharedValue<model::Asset>> cells, const QString& sceneId) const;
     void saveIcons(const std::optional<std::vector<services::IconsResponse::IconCategory>>& organizationIcons,
                    const std::optional<std::vector<services::IconsResponse::IconCategory>>& sceneIcons,
                    const std::vector<services::IconsResponse::TintColor>& tintColors) const;
@@ -144,25 +140,10 @@ class CacheFolder {
     bool holdsSceneCopy(const QString& folder, const std::optional<QString>& stateHash,
                         const QString& source) const;
     std::optional<QByteArray> readBytes(const QString& path) const;
-    // The scene's two copies of its cells: "enriched.json" (the page's) and "full.json" (the store's).
-    enum class CellsCopy { page, store };
-    // The cells of one copy encoded; a cell record the scene's other copy encoded last is not encoded
-    // again. What the other copy left is then let go (the two were written); else these cells and
-    // their bytes are kept for it, in place of anything kept before.
-    model::EncodedList encodeCells(const std::vector<SharedValue<model::Asset>>& cells,
-                                   const QString& sceneId, CellsCopy copy) const;
-    // Lets go of what the scene's other copy left: this one was written without it.
-    void forgetKeptCells(const QString& sceneId, CellsCopy copy) const;
-
-    struct KeptCells;
 
     QString m_directory;
     const model::Clock* m_clock;
     ByteWriter m_writer;
-    // The cells the last write of one copy encoded, and their bytes, until the other copy is written:
-    // a scene's first load writes the same cells into both, one write after the other. Cell records
-    // never change, so a record that is the same one has the same bytes.
-    std::shared_ptr<KeptCells> m_kept;
 };
 
 template <class Record> void CacheFolder::write(const QString& path, const Record& record) const {

@@ -10,7 +10,6 @@
 #include "model/assets/Agent.h"
 #include "model/assets/Asset.h"
 #include "model/coding/Coding.h"
-#include "model/coding/EncodedList.h"
 #include "model/conversation/Conversation.h"
 #include "model/workspace/Job.h"
 #include "model/workspace/SceneMember.h"
@@ -57,12 +56,13 @@ struct CachedSceneFull {
               TK_FIELD(cachedAt, required))
 };
 
-// What "full.json" is written from: the keys and order of CachedSceneFull, which reads it back, with
-// the cells already encoded (written by model::encodeRecordBytes).
+// What "full.json" is written from when its cells are shared with the store's state: the keys and
+// order of CachedSceneFull, which reads it back, with the cells written where they stand instead of
+// copied first.
 struct CachedSceneFullWrite {
     model::TKScene scene;
     std::vector<model::SceneMember> members;
-    model::EncodedList assets;
+    std::vector<SharedValue<model::Asset>> assets;
     std::vector<model::Job> jobs;
     std::optional<QString> stateHash;
     model::TKDate cachedAt;
@@ -100,16 +100,6 @@ struct CachedEnrichedAssetsWrite {
     model::TKDate cachedAt;
 
     TK_RECORD_CODING(CachedEnrichedAssetsWrite, TK_FIELD_WRITE(assets, "assets"),
-                     TK_FIELD_WRITE(cachedAt, "cachedAt"))
-};
-
-// What "enriched.json" is written from when the cells are the store's own: the keys and order of
-// CachedEnrichedAssets, with the cells already encoded (written by model::encodeRecordBytes).
-struct CachedEnrichedCellsWrite {
-    model::EncodedList assets;
-    model::TKDate cachedAt;
-
-    TK_RECORD_CODING(CachedEnrichedCellsWrite, TK_FIELD_WRITE(assets, "assets"),
                      TK_FIELD_WRITE(cachedAt, "cachedAt"))
 };
 

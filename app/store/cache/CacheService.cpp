@@ -102,13 +102,6 @@ QCoro::Task<void> CacheService::saveEnrichedAssets(SharedValue<std::vector<model
     });
 }
 
-QCoro::Task<void> CacheService::saveEnrichedCells(std::vector<SharedValue<model::Asset>> cells,
-                                                  QString sceneId) {
-    return run([cells = std::move(cells), sceneId = std::move(sceneId)](const CacheFolder& f) mutable {
-        f.saveEnrichedCellsShared(std::move(cells), sceneId);
-    });
-}
-
 QCoro::Task<void>
 CacheService::saveIcons(std::optional<std::vector<services::IconsResponse::IconCategory>> organizationIcons,
                         std::optional<std::vector<services::IconsResponse::IconCategory>> sceneIcons,

@@ -61,9 +61,6 @@ class CacheService final : public QObject {
                                  QString sceneId);
     // The list may be shared with the scene page: the worker only reads it.
     QCoro::Task<void> saveEnrichedAssets(SharedValue<std::vector<model::Asset>> assets, QString sceneId);
-    // The same for a list that is the store's own cells, given as the store holds them (only read):
-    // those that saveSceneFull encodes as well are encoded once for both files.
-    QCoro::Task<void> saveEnrichedCells(std::vector<SharedValue<model::Asset>> cells, QString sceneId);
     QCoro::Task<void>
     saveIcons(std::optional<std::vector<services::IconsResponse::IconCategory>> organizationIcons,
               std::optional<std::vector<services::IconsResponse::IconCategory>> sceneIcons,

@@ -5,7 +5,6 @@
 #include "scene/grid/AssetGridSectionModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QFile>
 
 #include <boost/json.hpp>
 
@@ -250,46 +249,6 @@ TEST_F(ScenePageStoreLoad, OpeningLoadsTheSceneFromTheServer) {
     ASSERT_EQ(p.unscheduledJobs().size(), 1u);
     EXPECT_EQ(p.unscheduledJobs()[0].id, u"j1"_s);
     EXPECT_EQ(server.requestsTo("GET", u"/api/scenes/:id/fetch"_s).size(), 1);
-}
-
-// A first open, with no copy on disk, writes the page's copy of the cells and the store's from the
-// same answer: each holds the bytes its own record gives its cells.
-TEST_F(ScenePageStoreLoad, AFirstOpenWritesBothCopiesOfTheCellsAsTheirRecordsGiveThem) {
-    namespace json = boost::json;
-    const auto cellJSON = [](const char* id, const char* name) {
-        return json::object{{"id", id}, {"name", name}, {"createdAt", "2025-03-04T10:20:30.123Z"}};
-    };
-    const json::object fetched{{"v", 1},
-                               {"kind", "snapshot"},
-                               {"head", "h1"},
-                               {"scene", store::testing::sceneJSON("s1", "Launch", "w1")},
-                               {"assets",
-                                {{"changed", json::array{cellJSON("a", "Caf\xC3\xA9"),
-                                                         cellJSON("b", "B \"quoted\""), cellJSON("c", "C")}},
-                                 {"removed", json::array{}}}},
-                               {"jobs", json::array{}}};
-    server.respond("GET", u"/api/scenes/:id/fetch"_s, Response::json(fetched));
-    hold("s1", {});
-    auto& p = makePage(u"s1"_s);
-    p.appear();
-    ASSERT_TRUE(settle([&] { return !p.isLoading(); }));
-    // Every write queued before a read on the cache's queue is done once the read answers.
-    QCoro::waitFor(cache->loadSceneFull(u"s1"_s));
-    const QString folder = cache->folder().sceneFolder(u"s1"_s);
-    const auto bytesOf = [&](const QString& name) {
-        QFile file(folder + u'/' + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    ASSERT_EQ(p.enrichedAssets().size(), 3u);
-    EXPECT_EQ(bytesOf(u"enriched.json"_s).toStdString(),
-              model::sharedJSONEncoder()
-                  .encode(store::CachedEnrichedAssets{p.enrichedAssets(), clock.now()})
-                  .toStdString());
-    const QByteArray full = bytesOf(u"full.json"_s);
-    ASSERT_FALSE(full.isEmpty());
-    auto record = model::sharedJSONDecoder().decode<store::CachedSceneFull>(full);
-    record.assets = store->assets(u"s1"_s);
-    EXPECT_EQ(model::sharedJSONEncoder().encode(record).toStdString(), full.toStdString());
 }
 
 } // namespace
