@@ -54,8 +54,10 @@ void runLater(QObject* context, std::function<void()> run) {
     QMetaObject::invokeMethod(context, std::move(run), Qt::QueuedConnection);
 }
 
-// What watched for a failed entry runs, each once.
+// What watched for a failed entry runs, each once; what waited for the engine is let go, as it never
+// comes.
 void reportFailedEntry() {
+    waiting().clear();
     std::vector<FailureWatch> watches = std::move(failureWatches());
     failureWatches().clear();
     for (FailureWatch& w : watches)
@@ -138,6 +140,8 @@ void installWebEngine(WebEngine* engine) {
     if (installed || !engine)
         return;
     installed = engine;
+    // An entry that succeeded never fails: what watched for that is let go.
+    failureWatches().clear();
     std::vector<Waiting> ready = std::move(waiting());
     waiting().clear();
     for (Waiting& w : ready)
