@@ -26,14 +26,14 @@ qsizetype rowsTold(const QSignalSpy& changed) {
     return rows;
 }
 
-// Full-width one-row tiles: tile i sits at y = 104 i.
-std::vector<Asset> rowsOfTiles(int count) {
+// `count` one-row cells `size` columns wide, with the ids `prefix` + 0, 1, 2...
+std::vector<Asset> oneRowCells(int count, int size, const QString& prefix = {}) {
     std::vector<Asset> out;
     for (int i = 0; i < count; ++i) {
         Asset a;
-        a.id = QString::number(i);
+        a.id = prefix + QString::number(i);
         AssetViewConfig c;
-        c.widgetSize = 8;
+        c.widgetSize = size;
         c.widgetRows = 1;
         a.viewConfig = c;
         out.push_back(a);
@@ -41,19 +41,14 @@ std::vector<Asset> rowsOfTiles(int count) {
     return out;
 }
 
+// Full-width one-row tiles: tile i sits at y = 104 i.
+std::vector<Asset> rowsOfTiles(int count) {
+    return oneRowCells(count, 8);
+}
+
 // Icons (one column, one row), "icon-0" on; the grid lays them out below every larger tile.
 std::vector<Asset> iconCells(int count) {
-    std::vector<Asset> out;
-    for (int i = 0; i < count; ++i) {
-        Asset a;
-        a.id = u"icon-"_s + QString::number(i);
-        AssetViewConfig c;
-        c.widgetSize = 1;
-        c.widgetRows = 1;
-        a.viewConfig = c;
-        out.push_back(a);
-    }
-    return out;
+    return oneRowCells(count, 1, u"icon-"_s);
 }
 
 class WindowTest : public ::testing::Test {
