@@ -544,7 +544,7 @@ Spread spreadOf(const std::vector<double>& v) {
 }
 
 // Five rounds, each timing every one of the six in turn (the order turning by one each round) by the
-// median of `perRound` runs; the ratios are taken within each round, where the five met the same
+// median of `perRound` runs; the ratios are taken within each round, where the six met the same
 // machine, and given by their median and range over the rounds. Wall time is what a person waits for,
 // and the figure compared; the processor time of all of a program's threads is given beside it, since
 // helper threads (Node's collector's) shorten the one but not the other.

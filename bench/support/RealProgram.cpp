@@ -296,6 +296,14 @@ double threadTickSeconds(const QByteArray& statText) {
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// A thread's processor time: the scheduler's count where the kernel keeps one, else its ticks.
+double threadSeconds(const QString& taskFolder) {
+    if (const auto seconds = threadRunSeconds(taskFolder))
+        return *seconds;
+    QFile stat(taskFolder + u"/stat"_s);
+    return stat.open(QIODevice::ReadOnly) ? threadTickSeconds(stat.readAll()) : 0;
+}
+
 // The processor time of the threads that draw the window (the render thread, and llvmpipe's under
 // Xvfb), summed over them. They live as long as the window.
 double drawingCpuSeconds(qint64 pid) {
@@ -310,14 +318,10 @@ double drawingCpuSeconds(qint64 pid) {
             text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1);
         if (!comm.startsWith("llvmpipe") && !comm.startsWith("QSGRenderThread"))
             continue;
-        seconds += threadRunSeconds(tasks.filePath(tid)).value_or(threadTickSeconds(text));
+        seconds += threadSeconds(tasks.filePath(tid));
     }
     return seconds;
 }
-
-} // namespace
-
-namespace {
 
 // The toolkit's folders of linked draw programs in the cache home.
 QStringList toolkitProgramFolders(const QDir& folder) {
@@ -440,13 +444,8 @@ double ProgramHost::cpuSeconds(bool windowThreadOnly) const {
     if (!m_program)
         return 0;
     const qint64 pid = m_program->processId();
-    if (windowThreadOnly) {
-        const QString task = u"/proc/%1/task/%1"_s.arg(pid);
-        if (const auto seconds = threadRunSeconds(task))
-            return *seconds;
-        QFile stat(task + u"/stat"_s);
-        return stat.open(QIODevice::ReadOnly) ? threadTickSeconds(stat.readAll()) : 0;
-    }
+    if (windowThreadOnly)
+        return threadSeconds(u"/proc/%1/task/%1"_s.arg(pid));
     // The process's clock counts every thread, also those that ended, to the nanosecond.
     clockid_t clock{};
     timespec used{};
