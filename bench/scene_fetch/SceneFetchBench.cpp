@@ -18,6 +18,8 @@
 #include "api/wire/FetchPayload.h"
 #include "model/coding/CodingJSON.h"
 
+#include <QThreadPool>
+
 #include <benchmark/benchmark.h>
 
 #include <boost/json.hpp>
@@ -245,6 +247,10 @@ Measured measureApart(const std::function<std::size_t()>& work) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
+        // The program decodes with a pool whose threads run already: the one a decode hands work to
+        // starts here, before the mark, and its start is not counted as the decode's.
+        QThreadPool::globalInstance()->start([] {});
+        QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5"; // resets the high-water mark to the current size
         const std::size_t before = statusKiB("VmRSS");

@@ -116,11 +116,12 @@ bool leavesOut(const model::DecodingError& error) {
 } // namespace
 
 std::vector<ServerAsset> decodeCells(const model::ArrayReader& cells) {
-    return cells.decodeAllOnceDropping<ServerAsset>(leavesOut);
+    return cells.decodeAllOnceDroppingInTwo<ServerAsset>(leavesOut);
 }
 
 void takeCells(const model::ArrayReader& cells, model::FunctionRef<void(ServerAsset&&)> take) {
-    cells.takeAllOnceDropping<ServerAsset>(leavesOut, [&](ServerAsset&& cell) { take(std::move(cell)); });
+    cells.takeAllOnceDroppingInTwo<ServerAsset>(leavesOut,
+                                                [&](ServerAsset&& cell) { take(std::move(cell)); });
 }
 
 ServerAsset::ServerAsset() noexcept = default;

@@ -66,7 +66,9 @@ struct ServerAsset {
 };
 
 // A list of cells as the server sends them: a cell nested past the readers' bound (its free-form
-// fields, say) is left out alone, with one error line; any other broken cell fails the list.
+// fields, say) is left out alone, with one error line; any other broken cell fails the list. The cells
+// of a long list read from the bytes are read in two parts, the second on another thread (see
+// ArrayReader::takeAllOnceDroppingInTwo).
 std::vector<ServerAsset> decodeCells(const model::ArrayReader& cells);
 // The same, handing each cell to `take` as it is read.
 void takeCells(const model::ArrayReader& cells, model::FunctionRef<void(ServerAsset&&)> take);

@@ -2,6 +2,11 @@
 #include "JSONTape.h"
 #include "ReadingSupport.h"
 
+#include "model/async/Alongside.h"
+#include "model/core/Log.h"
+
+#include <atomic>
+
 namespace tarvik::model {
 
 using namespace reading;
@@ -48,6 +53,62 @@ void ArrayReader::forgetRead() const {
     ++m_reached;
     m_reachedWord = m_tape->indexOf(next);
     m_tape->forget(JSONTape::first(tapeWord(m_array)), next);
+}
+
+void ArrayReader::inTwo(FunctionRef<void(std::size_t, std::size_t)> here,
+                        FunctionRef<bool(const ArrayReader&, std::size_t)> there,
+                        FunctionRef<void(std::size_t)> taken) const {
+    // A long list is a few MiB at least: its parts take milliseconds each, a thread's hand-off tens
+    // of microseconds.
+    if (!m_tape || !m_tape->isLongList(tapeWord(m_array)) || m_size < 2) {
+        here(0, m_size);
+        return;
+    }
+    // The elements read there are held until those here are taken, so its part is the smaller: the
+    // last third of the bytes, with which the decode's peak stays within twice its bytes.
+    const std::size_t split = m_tape->longListSplit(2, 3);
+    std::vector<LogEntry> logs;
+    std::vector<std::uint32_t> logsAfter; // the lines logged up to the end of each element read there
+    std::atomic<bool> wanted{true};
+    bool complete = false;
+    {
+        Alongside<bool> later([&] {
+            try {
+                const auto tape = m_tape->longListReader();
+                if (!tape)
+                    return false;
+                const ArrayReader list(m_array, tape.get(), *m_options, m_node);
+                const HeldLog held(logs);
+                logsAfter.reserve(m_size - split);
+                for (std::size_t i = split; i < m_size; ++i) {
+                    if (!wanted.load(std::memory_order_relaxed) || !there(list, i))
+                        return false;
+                    logsAfter.push_back(static_cast<std::uint32_t>(logs.size()));
+                }
+                return true;
+            } catch (...) {
+                // Read again here, where it fails as it fails.
+                return false;
+            }
+        });
+        // Should the read here fail, the other stops at its next element before it is waited for.
+        struct Unwanted {
+            std::atomic<bool>& wanted;
+            ~Unwanted() { wanted.store(false, std::memory_order_relaxed); }
+        } unwanted{wanted};
+        here(0, split);
+        complete = later.take();
+    }
+    if (!complete) {
+        here(split, m_size);
+        return;
+    }
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < m_size - split; ++k) {
+        for (; written < logsAfter[k]; ++written)
+            log(std::move(logs[written]));
+        taken(k);
+    }
 }
 
 const boost::json::array& ArrayReader::json() const {

@@ -3,6 +3,10 @@
 // The reader of a list's elements, in order or not (see Coding.h, which records include).
 
 #include "ValueReader.h"
+// The concepts this holds are past what moc reads; the headers it reads need nothing of it.
+#ifndef Q_MOC_RUN
+#include "FunctionRef.h"
+#endif
 
 #include <cstdint>
 #include <optional>
@@ -48,18 +52,47 @@ class ArrayReader {
     // The same, handing each element to `take` as it is read instead of keeping them in a list: for
     // a caller that turns them into records of its own, one by one.
     template <class T, class Drop, class Take> void takeAllOnceDropping(Drop drop, Take take) const {
-        for (std::size_t i = 0; i < size(); ++i) {
-            std::optional<T> element;
-            try {
-                element.emplace(at(i).decode<T>());
-            } catch (const DecodingError& error) {
-                if (!drop(error))
-                    throw;
-            }
-            if (element)
-                take(std::move(*element));
-            forgetRead();
-        }
+        for (std::size_t i = 0; i < size(); ++i)
+            takeOnce<T>(i, drop, take);
+    }
+    // The same for elements whose read touches nothing but the element, the coding layer and the log
+    // (no state of its thread's or of its caller's), and a `drop` that does the same: of a long list read
+    // from the bytes (see readTape), the elements of its last third are read on another thread of the
+    // global pool while this one reads those before, and handed to `take` after them, here. Each is
+    // taken after the lines its read logged, which are written here in the same order as one thread
+    // writes them. What is taken and what fails is what one thread reads: when a read of the last
+    // part fails, its elements are read again here. When no thread of the pool is free, this one
+    // reads them all.
+    template <class T, class Drop, class Take> void takeAllOnceDroppingInTwo(Drop drop, Take take) const {
+        std::vector<std::optional<T>> later;
+        inTwo(
+            [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i)
+                    takeOnce<T>(i, drop, take);
+            },
+            [&](const ArrayReader& list, std::size_t i) {
+                if (later.empty())
+                    later.reserve(size() - i);
+                try {
+                    later.emplace_back(list.at(i).decode<T>());
+                } catch (const DecodingError& error) {
+                    if (!drop(error))
+                        return false;
+                    later.emplace_back();
+                }
+                return true;
+            },
+            [&](std::size_t k) {
+                if (later[k])
+                    take(std::move(*later[k]));
+                later[k].reset();
+            });
+    }
+    template <class T, class Drop> std::vector<T> decodeAllOnceDroppingInTwo(Drop drop) const {
+        std::vector<T> out;
+        out.reserve(size());
+        takeAllOnceDroppingInTwo<T>(drop, [&](T&& element) { out.push_back(std::move(element)); });
+        return out;
     }
     // The array as a Boost.JSON array (for an array read straight from the bytes, a copy held until the
     // decode ends, as ValueReader::json()).
@@ -72,6 +105,24 @@ class ArrayReader {
     // With a tape: the elements up to the one reached last are read for good (see decodeAllOnce); the
     // next one is reached.
     void forgetRead() const;
+    template <class T, class Drop, class Take> void takeOnce(std::size_t i, Drop& drop, Take& take) const {
+        std::optional<T> element;
+        try {
+            element.emplace(at(i).decode<T>());
+        } catch (const DecodingError& error) {
+            if (!drop(error))
+                throw;
+        }
+        if (element)
+            take(std::move(*element));
+        forgetRead();
+    }
+    // The reads of takeAllOnceDroppingInTwo: `here(from, to)` reads elements on this thread and
+    // takes them; `there(list, i)` reads element `i` on another, with `list`, a reader of its own, and
+    // keeps it, false when the read fails; `taken(k)` takes the k-th element kept.
+    void inTwo(FunctionRef<void(std::size_t, std::size_t)> here,
+               FunctionRef<bool(const ArrayReader&, std::size_t)> there,
+               FunctionRef<void(std::size_t)> taken) const;
 
     // A Boost.JSON array, or with a tape the tape's word that opens the array.
     const void* m_array;

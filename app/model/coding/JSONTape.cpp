@@ -473,6 +473,25 @@ bool JSONTape::setLongList(std::string_view bytes, LongList list, std::size_t ma
     return true;
 }
 
+std::size_t JSONTape::longListSplit(std::size_t numerator, std::size_t denominator) const {
+    const LongList& list = m_list->batches->list();
+    const std::size_t at = list.open + (list.close - list.open) / denominator * numerator;
+    // The first element that starts past that place, or the last.
+    const auto end = std::lower_bound(list.ends.begin(), list.ends.end(), at);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(end - list.ends.begin()) + 1, 1, list.size() - 1);
+}
+
+std::unique_ptr<JSONTape> JSONTape::longListReader() const {
+    auto batches = m_list->batches->another();
+    if (!batches)
+        return nullptr;
+    auto tape = std::make_unique<JSONTape>(m_words, m_texts, true);
+    tape->m_list = std::make_unique<List>();
+    tape->m_list->batches = std::move(batches);
+    tape->m_longList = m_longList;
+    return tape;
+}
+
 JSONTape::ListElement JSONTape::listElement(std::size_t i) const {
     List& l = *m_list;
     ListBatches& batches = *l.batches;

@@ -105,6 +105,14 @@ class JSONTape {
         const std::uint64_t* word = nullptr;
     };
     ListElement listElement(std::size_t i) const;
+    // The element of the long list, past its first and no later than its last, that starts first
+    // past the given fraction of its bytes.
+    std::size_t longListSplit(std::size_t numerator, std::size_t denominator) const;
+    // A tape that reads this one's long list and nothing else, with a parser and texts of its own: for a
+    // part of the list read on another thread while this tape reads the rest. Its list stands at the
+    // same word as this one's. None when its parser cannot be made. Valid while this tape lives, which
+    // it reads nothing of that this tape's reads change.
+    std::unique_ptr<JSONTape> longListReader() const;
     // The long list's element `i` as a parsed document, for bytes the fast parser refuses: valid as an
     // element's tape is. Invalid JSON fails as parseJSON does.
     const boost::json::value& listElementJSON(std::size_t i) const;

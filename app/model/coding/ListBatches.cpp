@@ -42,6 +42,13 @@ std::unique_ptr<ListBatches> ListBatches::make(std::string_view bytes, LongList 
     return batches;
 }
 
+std::unique_ptr<ListBatches> ListBatches::another() const {
+    std::unique_ptr<ListBatches> batches(new ListBatches(m_bytes, m_list, m_maxDepth, m_room));
+    if (batches->m_current->parser.allocate(m_room, m_maxDepth) != simdjson::SUCCESS)
+        return nullptr;
+    return batches;
+}
+
 ListBatches::ListBatches(std::string_view bytes, LongList list, std::size_t maxDepth, std::size_t room)
     : m_bytes(bytes)
     , m_list(std::move(list))

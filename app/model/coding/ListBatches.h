@@ -17,6 +17,9 @@ class ListBatches {
   public:
     // None when the parsers cannot be made. `bytes` outlive the batches, with room behind them.
     static std::unique_ptr<ListBatches> make(std::string_view bytes, LongList list, std::size_t maxDepth);
+    // Batches of the same list with a parser of their own: for a part of the list read on another
+    // thread. None when the parser cannot be made.
+    std::unique_ptr<ListBatches> another() const;
     ~ListBatches();
     ListBatches(const ListBatches&) = delete;
     ListBatches& operator=(const ListBatches&) = delete;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <mutex>
+#include <utility>
 
 namespace tarvik::model {
 
@@ -147,7 +148,25 @@ QString escapedControlCharacters(const QString& text) {
     return escaped(text, false);
 }
 
+namespace {
+
+thread_local HeldLog* t_held = nullptr;
+
+} // namespace
+
+HeldLog::HeldLog(std::vector<LogEntry>& entries)
+    : m_entries(entries)
+    , m_before(std::exchange(t_held, this)) {}
+
+HeldLog::~HeldLog() {
+    t_held = m_before;
+}
+
 void log(LogEntry entry) {
+    if (HeldLog* const held = t_held) {
+        held->m_entries.push_back(std::move(entry));
+        return;
+    }
     if (auto sink = logSink()) {
         sink->write(entry);
         return;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tarvik::model {
 
@@ -42,6 +43,21 @@ void setLogSink(std::shared_ptr<LogSink> sink);
 std::shared_ptr<LogSink> logSink();
 
 void log(LogEntry entry);
+
+// While one lives, the entries its thread logs are kept in `entries` instead of written: for work done
+// on another thread whose lines its caller writes itself, where they fall in its own order.
+class HeldLog {
+  public:
+    explicit HeldLog(std::vector<LogEntry>& entries);
+    ~HeldLog();
+    HeldLog(const HeldLog&) = delete;
+    HeldLog& operator=(const HeldLog&) = delete;
+
+  private:
+    friend void log(LogEntry entry);
+    std::vector<LogEntry>& m_entries;
+    HeldLog* m_before;
+};
 inline void logInfo(const QString& message, const QString& source = {}) {
     log({LogLevel::info, message, source, {}, {}});
 }

@@ -4,13 +4,20 @@
 #include "model/coding/Hashing.h"
 #include "model/coding/JSONTape.h"
 #include "model/coding/Record.h"
+#include "model/core/Log.h"
+
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <future>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <thread>
 
 using namespace tarvik::model;
 
@@ -778,6 +785,276 @@ TEST(Decoder, AListThatHoldsMostOfALargeDocumentReadsAsTheWholeDocument) {
                  DecodingError);
     EXPECT_THROW(sharedJSONDecoder().decode<ListBetween<true>>(withRoomBehind(document(50000, 40000, ""))),
                  DecodingError);
+}
+
+// The reads of a long list's elements in two parts: which threads made them, and a read held back
+// until another has failed.
+struct PartReads {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::thread::id reader = std::this_thread::get_id();
+    std::size_t elsewhere = 0;       // reads on another thread than the reader's
+    bool failed = false;             // an element labelled "fail" was read
+    std::set<std::string> droppable; // the places whose failures are left out
+};
+PartReads& partReads() {
+    static PartReads reads;
+    return reads;
+}
+
+struct PartItem {
+    QString label;
+    double weight = 0;
+    bool operator==(const PartItem&) const = default;
+    static PartItem decode(const KeyedReader& r) {
+        PartItem item{r.decode<QString>("label")};
+        PartReads& reads = partReads();
+        {
+            std::unique_lock lock(reads.mutex);
+            const bool here = std::this_thread::get_id() == reads.reader;
+            reads.elsewhere += here ? 0 : 1;
+            if (item.label == u"fail") {
+                reads.failed = true;
+                reads.changed.notify_all();
+            }
+            if (item.label == u"hold" && !here)
+                reads.changed.wait(lock, [&] { return reads.failed; });
+        }
+        if (item.label.startsWith(u"note"))
+            logInfo(item.label, QStringLiteral("PartItem"));
+        item.weight = r.decode<double>("weight");
+        return item;
+    }
+};
+
+bool dropListed(const DecodingError& error) {
+    const auto& path = error.codingPath();
+    if (path.size() < 2 || !partReads().droppable.contains(path[1]))
+        return false;
+    logInfo(QStringLiteral("left out ") + QString::fromStdString(path[1]), QStringLiteral("PartItem"));
+    return true;
+}
+
+// The list read in two parts, or by one thread as any list read once.
+template <bool inTwo> struct PartList {
+    std::vector<PartItem> items;
+    QString after;
+    static PartList decode(const KeyedReader& r) {
+        const auto list = r.at("items").array();
+        return {inTwo ? list.decodeAllOnceDroppingInTwo<PartItem>(dropListed)
+                      : list.decodeAllOnceDropping<PartItem>(dropListed),
+                r.decode<QString>("after")};
+    }
+};
+
+class LinesKept : public LogSink {
+  public:
+    void write(const LogEntry& entry) override {
+        std::lock_guard lock(m_mutex);
+        m_lines.push_back(entry.message);
+    }
+    std::vector<QString> take() {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_lines, {});
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::vector<QString> m_lines;
+};
+
+// What a read gives: its elements and the lines it logged, or its error.
+struct PartRead {
+    std::optional<std::vector<PartItem>> items;
+    std::vector<QString> lines;
+    std::string error;
+    std::vector<std::string> errorPath;
+};
+
+template <bool inTwo> PartRead readParts(const QByteArray& bytes) {
+    const auto sink = std::make_shared<LinesKept>();
+    setLogSink(sink);
+    PartRead out;
+    try {
+        auto read = sharedJSONDecoder().decode<PartList<inTwo>>(bytes);
+        EXPECT_EQ(read.after, u"last");
+        out.items = std::move(read.items);
+    } catch (const DecodingError& error) {
+        out.error = error.what();
+        out.errorPath = error.codingPath();
+    }
+    setLogSink(nullptr);
+    out.lines = sink->take();
+    return out;
+}
+
+// Elements whose texts hold what looks like the bounds of elements ("},{", escaped quotes among
+// them), surrogate pairs, a lone surrogate (which the fast parser refuses: the element is then read
+// as a parsed document), and now and then a text longer than a batch.
+std::vector<std::string> partElements(std::size_t count) {
+    static const char* const labels[] = {R"(a},{\"label\":\"b)", R"(\"},{\"weight\":1)", R"(} , {)",
+                                         R"(\ud83d\ude00 },{ é)", R"(\\},{\\)"};
+    std::vector<std::string> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string label = std::string(labels[i % 5]) + " " + std::to_string(i);
+        if (i % 4999 == 5)
+            label = R"(lone \udc00 },{ )" + std::to_string(i);
+        if (i % 9973 == 17)
+            label += std::string(70000, 'y');
+        if (i % 5003 == 11)
+            label = "note " + std::to_string(i);
+        out.push_back(R"({"label":")" + label + R"(","weight":)" + std::to_string(i) + ".5}");
+    }
+    return out;
+}
+
+QByteArray partDocument(const std::vector<std::string>& elements) {
+    std::string json = R"({"head":"first","items":[)";
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        json += (i ? (i % 2 ? "," : " ,\n ") : "") + elements[i];
+    return withRoomBehind(json + R"(],"after":"last"})");
+}
+
+// Where the list of `bytes` is split in two: the first element read on the other thread.
+std::size_t partSplit(const QByteArray& bytes) {
+    std::size_t split = 0;
+    detail::readTape(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), true, 256,
+                     [&](const detail::JSONTape& tape) {
+                         for (const auto* m = detail::JSONTape::first(tape.root());
+                              !detail::JSONTape::closes(m); m = tape.after(m + 1))
+                             if (tape.text(m) == "items" && tape.isLongList(m + 1))
+                                 split = tape.longListSplit(2, 3);
+                     });
+    return split;
+}
+
+std::string weightAt(const std::string& element, const std::string& weight) {
+    return element.substr(0, element.rfind(R"("weight":)")) + R"("weight":)" + weight + "}";
+}
+
+TEST(Decoder, ALongListReadInTwoPartsReadsAsOneThreadReadsIt) {
+    PartReads& reads = partReads();
+    reads.droppable.clear();
+    const auto elements = partElements(75000);
+    const QByteArray bytes = partDocument(elements);
+    ASSERT_GT(bytes.size(), 4 << 20);
+    const std::size_t split = partSplit(bytes);
+    ASSERT_GT(split, 40000u);
+    ASSERT_LT(split, 60000u);
+
+    // The elements and the lines their reads logged, in order; the later part was read elsewhere.
+    reads.elsewhere = 0;
+    const PartRead oneThread = readParts<false>(bytes);
+    EXPECT_EQ(reads.elsewhere, 0u);
+    const PartRead inTwo = readParts<true>(bytes);
+    EXPECT_GT(reads.elsewhere, 0u);
+    ASSERT_TRUE(oneThread.items && inTwo.items);
+    ASSERT_EQ(inTwo.items->size(), elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        ASSERT_TRUE((*inTwo.items)[i] == (*oneThread.items)[i]) << i;
+    EXPECT_EQ((*inTwo.items)[3].label, QStringLiteral("\U0001F600 },{ é 3"));
+    EXPECT_EQ((*inTwo.items)[1].label, QStringLiteral("\"},{\"weight\":1 1"));
+    const std::size_t lone = split + (5 + 4999 - split % 4999) % 4999;
+    EXPECT_EQ((*inTwo.items)[lone].label, QStringLiteral("lone \uFFFD },{ ") + QString::number(lone));
+    EXPECT_EQ(inTwo.lines, oneThread.lines);
+    ASSERT_GE(inTwo.lines.size(), 10u);
+    EXPECT_EQ(inTwo.lines.front(), u"note 11");
+
+    // Failures here, there and on either side of the split, some of them left out: the same elements
+    // and lines, or the first failure one thread meets, with its place and words.
+    const std::vector<std::size_t> failing[] = {
+        {100},
+        {split - 1},
+        {split},
+        {split + 1},
+        {elements.size() - 1},
+        {split + 7, 200},
+        {split, split - 1},
+        {3, split + 3, 74000},
+    };
+    for (const bool dropped : {false, true})
+        for (const auto& places : failing) {
+            SCOPED_TRACE(testing::Message() << "dropped " << dropped << " at " << places.front());
+            auto broken = elements;
+            reads.droppable.clear();
+            for (const std::size_t i : places) {
+                broken[i] = weightAt(broken[i], i % 2 ? R"("heavy")" : R"("lone \ud800")");
+                if (dropped)
+                    reads.droppable.insert(std::to_string(i));
+            }
+            const QByteArray document = partDocument(broken);
+            const PartRead expected = readParts<false>(document);
+            const PartRead read = readParts<true>(document);
+            ASSERT_EQ(read.items.has_value(), dropped);
+            EXPECT_EQ(read.lines, expected.lines);
+            EXPECT_EQ(read.error, expected.error);
+            EXPECT_EQ(read.errorPath, expected.errorPath);
+            if (dropped) {
+                ASSERT_TRUE(expected.items);
+                EXPECT_EQ(read.items->size(), elements.size() - places.size());
+                EXPECT_TRUE(*read.items == *expected.items);
+            } else {
+                EXPECT_EQ(
+                    read.errorPath,
+                    (std::vector<std::string>{
+                        "items", std::to_string(*std::min_element(places.begin(), places.end())), "weight"}));
+            }
+        }
+    reads.droppable.clear();
+    // Bytes that are no JSON in the later part fail the document as they fail it on one thread.
+    auto broken = elements;
+    broken[split + 2] = R"({"label":"x","weight":tru})";
+    const PartRead noJSON = readParts<true>(partDocument(broken));
+    EXPECT_FALSE(noJSON.items);
+    EXPECT_EQ(noJSON.error, readParts<false>(partDocument(broken)).error);
+}
+
+TEST(Decoder, ALongListIsReadByOneThreadWhenThePoolHasNoneFree) {
+    PartReads& reads = partReads();
+    reads.droppable.clear();
+    const auto elements = partElements(75000);
+    const QByteArray bytes = partDocument(elements);
+    const PartRead expected = readParts<false>(bytes);
+
+    // The pool's one thread is held busy: the other part waits for none, and is read here.
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    std::promise<void> release;
+    std::promise<void> started;
+    pool->start([&, released = release.get_future().share()] {
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();
+    reads.elsewhere = 0;
+    const PartRead read = readParts<true>(bytes);
+    release.set_value();
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+    EXPECT_EQ(reads.elsewhere, 0u);
+    ASSERT_TRUE(read.items && expected.items);
+    EXPECT_TRUE(*read.items == *expected.items);
+    EXPECT_EQ(read.lines, expected.lines);
+}
+
+TEST(Decoder, AReadThatFailsStopsTheOtherPartSoonAfter) {
+    PartReads& reads = partReads();
+    reads.droppable.clear();
+    auto elements = partElements(75000);
+    const std::size_t split = partSplit(partDocument(elements));
+    // The other part's first element is held until this thread has read the failing one, so that
+    // the other part is under way when the read fails.
+    elements[20000] = R"({"label":"fail","weight":"heavy"})";
+    elements[split] = R"({"label":"hold","weight":1})";
+    reads.elsewhere = 0;
+    reads.failed = false;
+    const PartRead read = readParts<true>(partDocument(elements));
+    EXPECT_EQ(read.errorPath, (std::vector<std::string>{"items", "20000", "weight"}));
+    EXPECT_TRUE(reads.failed);
+    // It stops within a few elements of the failure, far from the end of its part.
+    EXPECT_LT(reads.elsewhere, 1000u);
 }
 
 TEST(Parser, NestingUpToAFewHundredLevels) {
