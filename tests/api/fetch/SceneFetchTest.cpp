@@ -4,6 +4,7 @@
 #include "api/fetch/OrganizationFetch.h"
 #include "api/fetch/SceneFetch.h"
 #include "model/coding/DecodingError.h"
+#include "model/coding/JSONParse.h"
 
 #include <QCryptographicHash>
 
@@ -460,6 +461,61 @@ TEST_F(SceneFetchTest, TheAnswerCarriesTheDigestOfItsBody) {
         auto failed = fetch();
         EXPECT_TRUE(failed->errorAs<model::DecodingError>()) << describeError(failed->error).toStdString();
     }
+}
+
+TEST_F(SceneFetchTest, ALargeSceneDecodesAsOneThreadDecodesIt) {
+    // More than 4 MiB of cells, whose list the decode reads in two parts on two threads when the body
+    // has room behind its bytes, and on one thread when it has none. In each part a cell is left out
+    // and a payload is dropped, each with its line.
+    const auto nested = [](int depth) {
+        json::value v = 1;
+        for (int i = 0; i < depth; ++i)
+            v = json::array{std::move(v)};
+        return v;
+    };
+    json::array changed;
+    for (int i = 0; i < 60000; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        json::object c = cell(id.c_str(), "A cell with a name long enough to fill a larger answer");
+        if (i == 1000 || i == 55000)
+            c["widgetData"] = {{"type", "metric"}, {"label", "no value"}};
+        if (i == 2000 || i == 58000)
+            c["fields"] = {{"k", nested(300)}};
+        changed.push_back(std::move(c));
+    }
+    const std::string text = json::serialize(payload("snapshot", std::move(changed)));
+    ASSERT_GT(text.size(), 4u << 20);
+    QByteArray roomy;
+    roomy.reserve(static_cast<qsizetype>(text.size()) + 4096);
+    roomy.append(text.data(), static_cast<qsizetype>(text.size()));
+    const QByteArray tight = QByteArray::fromStdString(text);
+    ASSERT_TRUE(model::hasReadPadding(roomy));
+    ASSERT_FALSE(model::hasReadPadding(tight));
+
+    const auto decoded = [&](const QByteArray& body) {
+        logs->clear();
+        AppliedFetch f = decodeFetchedBody(body, QStringLiteral("s1"));
+        std::vector<QString> lines;
+        for (const auto& e : logs->matching(QStringLiteral("[ServerAsset]")))
+            lines.push_back(e.message);
+        return std::make_pair(std::move(f), std::move(lines));
+    };
+    const auto [inTwo, inTwoLines] = decoded(roomy);
+    const auto [oneThread, oneThreadLines] = decoded(tight);
+    ASSERT_EQ(inTwo.assetsChanged.size(), 59998u);
+    ASSERT_EQ(oneThread.assetsChanged.size(), 59998u);
+    for (std::size_t i = 0; i < inTwo.assetsChanged.size(); ++i) {
+        const auto& a = inTwo.assetsChanged[i];
+        const auto& b = oneThread.assetsChanged[i];
+        ASSERT_EQ(a.id, b.id) << i;
+        ASSERT_EQ(a.name, b.name) << i;
+        ASSERT_EQ(a.widgetData.has_value(), b.widgetData.has_value()) << i;
+    }
+    EXPECT_EQ(inTwoLines, oneThreadLines);
+    ASSERT_EQ(inTwoLines.size(), 4u);
+    EXPECT_TRUE(inTwoLines[3].startsWith(QStringLiteral("[ServerAsset] cell left out: ")))
+        << inTwoLines[3].toStdString();
+    EXPECT_EQ(inTwo.bodyDigest, oneThread.bodyDigest);
 }
 
 // --- the world with its scenes ------------------------------------------------------------------------
