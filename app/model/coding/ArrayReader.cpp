@@ -64,9 +64,10 @@ void ArrayReader::inTwo(FunctionRef<void(std::size_t, std::size_t)> here,
         here(0, m_size);
         return;
     }
-    // The elements read there are held until those here are taken, so its part is the smaller: the
-    // last third of the bytes, with which the decode's peak stays within twice its bytes.
-    const std::size_t split = m_tape->longListSplit(2, 3);
+    // The elements read there are held until those here are taken, and each element read there was
+    // measured to cost more processor time than one read here (the other thread starts cold): its part
+    // is the smaller, the last fifth of the bytes.
+    const std::size_t split = m_tape->longListSplit();
     std::vector<LogEntry> logs;
     std::vector<std::uint32_t> logsAfter; // the lines logged up to the end of each element read there
     std::atomic<bool> wanted{true};

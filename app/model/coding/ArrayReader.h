@@ -57,7 +57,7 @@ class ArrayReader {
     }
     // The same for elements whose read touches nothing but the element, the coding layer and the log
     // (no state of its thread's or of its caller's), and a `drop` that does the same: of a long list read
-    // from the bytes (see readTape), the elements of its last third are read on another thread of the
+    // from the bytes (see readTape), the elements of its last fifth are read on another thread of the
     // global pool while this one reads those before, and handed to `take` after them, here. Each is
     // taken after the lines its read logged, which are written here in the same order as one thread
     // writes them. What is taken and what fails is what one thread reads: when a read of the last

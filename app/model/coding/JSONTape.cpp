@@ -473,9 +473,9 @@ bool JSONTape::setLongList(std::string_view bytes, LongList list, std::size_t ma
     return true;
 }
 
-std::size_t JSONTape::longListSplit(std::size_t numerator, std::size_t denominator) const {
+std::size_t JSONTape::longListSplit() const {
     const LongList& list = m_list->batches->list();
-    const std::size_t at = list.open + (list.close - list.open) / denominator * numerator;
+    const std::size_t at = list.open + (list.close - list.open) / 5 * 4;
     // The first element that starts past that place, or the last.
     const auto end = std::lower_bound(list.ends.begin(), list.ends.end(), at);
     return std::clamp<std::size_t>(static_cast<std::size_t>(end - list.ends.begin()) + 1, 1, list.size() - 1);

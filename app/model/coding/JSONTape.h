@@ -105,9 +105,10 @@ class JSONTape {
         const std::uint64_t* word = nullptr;
     };
     ListElement listElement(std::size_t i) const;
-    // The element of the long list, past its first and no later than its last, that starts first
-    // past the given fraction of its bytes.
-    std::size_t longListSplit(std::size_t numerator, std::size_t denominator) const;
+    // Where the long list is split when it is read in two parts (see
+    // ArrayReader::takeAllOnceDroppingInTwo): the element, past its first and no later than its last,
+    // that starts first past four fifths of its bytes.
+    std::size_t longListSplit() const;
     // A tape that reads this one's long list and nothing else, with a parser and texts of its own: for a
     // part of the list read on another thread while this tape reads the rest. Its list stands at the
     // same word as this one's. None when its parser cannot be made. Valid while this tape lives, which

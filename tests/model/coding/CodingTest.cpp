@@ -924,7 +924,7 @@ std::size_t partSplit(const QByteArray& bytes) {
                          for (const auto* m = detail::JSONTape::first(tape.root());
                               !detail::JSONTape::closes(m); m = tape.after(m + 1))
                              if (tape.text(m) == "items" && tape.isLongList(m + 1))
-                                 split = tape.longListSplit(2, 3);
+                                 split = tape.longListSplit();
                      });
     return split;
 }
@@ -940,8 +940,8 @@ TEST(Decoder, ALongListReadInTwoPartsReadsAsOneThreadReadsIt) {
     const QByteArray bytes = partDocument(elements);
     ASSERT_GT(bytes.size(), 4 << 20);
     const std::size_t split = partSplit(bytes);
-    ASSERT_GT(split, 40000u);
-    ASSERT_LT(split, 60000u);
+    ASSERT_GT(split, 55000u);
+    ASSERT_LT(split, 65000u);
 
     // The elements and the lines their reads logged, in order; the later part was read elsewhere.
     reads.elsewhere = 0;
