@@ -252,9 +252,16 @@ void end_of_input(tcp::socket& to, Directions& directions) {
 // no pipe, and the next burst takes one again.
 //
 // `receive` starts as the caller sets it for `from` (see RelayReceiveState).
+//
+// `after_the_wake`: each message read is written only once the rest of the wake's ready sockets
+// have been handled. One wake of a busy relay holds requests and answers of many connections,
+// ready in the order they arrived; forwarded in that order, the child and the client get their
+// messages interleaved with each other's, a few at a time, and each of them is woken more often
+// for fewer messages. With the answers held back to the end of the wake, the wake's requests go to
+// the child in one run, and its answers to the clients in another.
 asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState& state,
                             const DescriptorBudget& budget, Directions& directions, bool own_thread,
-                            RelayReceiveState receive) {
+                            RelayReceiveState receive, bool after_the_wake) {
     constexpr unsigned splice_flags = SPLICE_F_MOVE | SPLICE_F_NONBLOCK;
     std::array<char, 8192> buffer;
     std::optional<PipeLease> lease;
@@ -271,6 +278,8 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
             }
             if (ec)
                 throw boost::system::system_error(ec);
+            if (after_the_wake) // behind the wake's other handlers, already queued
+                co_await asio::post(from.get_executor(), asio::use_awaitable);
             // A short read that may not have emptied the socket (its readiness reported an end of
             // file, or it is the child's first answer) is followed by one more at once. The last
             // answer of a connection and its end of file are usually both in by then: the end is
@@ -434,9 +443,11 @@ asio::awaitable<void> proxy_connection(const Context& context, tcp::socket clien
         SupervisorState& state = counted.state();
         Directions directions;
         // The child's first answer is often its last, with its end of file close behind.
-        co_await (relay(client, upstream, state, budget, directions, own_thread, RelayReceiveState{}) &&
+        // The child's answers are forwarded after the requests of the same wake.
+        co_await (relay(client, upstream, state, budget, directions, own_thread, RelayReceiveState{},
+                        /*after_the_wake=*/false) &&
                   relay(upstream, client, state, budget, directions, own_thread,
-                        RelayReceiveState{.first_read_looks_again = true}));
+                        RelayReceiveState{.first_read_looks_again = true}, /*after_the_wake=*/true));
     } catch (const boost::system::system_error&) {
         // A read or write error on either side ends the connection; nothing is reported.
     }
