@@ -308,6 +308,51 @@ TEST_P(Proxy, ResetInOneReadinessWithTheLastMessage) {
     rt.stop(); // before the workers go
 }
 
+TEST_P(Proxy, AnswersOfOneReadinessReachTheirClientsWhenAnotherClientResets) {
+    // Two connections, each after a first exchange: while the worker is held, the child answers
+    // both and the first client resets. The first connection ends at the child, and the second
+    // client still gets its answer.
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    struct Steps {
+        std::promise<void> answer_now, answered, ended;
+    };
+    Steps steps[2];
+    std::atomic<std::size_t> connection{0};
+    ChildServer child(take_child_socket(), [&](int fd) {
+        Steps& step = steps[connection.fetch_add(1)];
+        tarvikd::test::send_all(fd, tarvikd::test::read_exactly(fd, 2));
+        step.answer_now.get_future().wait();
+        tarvikd::test::send_all(fd, "answer");
+        step.answered.set_value();
+        tarvikd::test::read_to_end(fd);
+        step.ended.set_value();
+    });
+    start();
+    int fds[2];
+    for (int& fd : fds) {
+        fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(tarvikd::test::send_all(fd, "hi"));
+        ASSERT_EQ(tarvikd::test::read_exactly(fd, 2), "hi");
+    }
+    std::promise<void> release = hold(workers);
+    for (Steps& step : steps) {
+        step.answer_now.set_value();
+        step.answered.get_future().wait();
+    }
+    const linger reset{1, 0}; // the close sends a reset
+    ::setsockopt(fds[0], SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fds[0]);
+    release.set_value();
+    auto first_ended = steps[0].ended.get_future();
+    EXPECT_EQ(first_ended.wait_for(15s), std::future_status::ready);
+    EXPECT_EQ(tarvikd::test::read_exactly(fds[1], 6), "answer");
+    ::close(fds[1]);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    rt.stop(); // before the workers go
+}
+
 // The kernel's account of a connected socket: the C library's fields, then the kernel's next ones
 // (Linux 4.2 on) up to the count of segments received.
 struct ConnectionInfo {
