@@ -27,6 +27,14 @@ json::object cell(const char* id, const char* name) {
             {"widgetData", {{"type", "metric"}, {"value", "1"}, {"label", name}}}};
 }
 
+// A number inside `depth` lists, one within the other.
+json::value nested(int depth) {
+    json::value v = 1;
+    for (int i = 0; i < depth; ++i)
+        v = json::array{std::move(v)};
+    return v;
+}
+
 // A payload with the required keys and the scene; `extra` members are merged in.
 json::object payload(const char* kind, json::array changed = {}, json::array removed = {},
                      json::object extra = {}) {
@@ -334,12 +342,6 @@ TEST_F(SceneFetchTest, AbsentAndEmptyListsStayApart) {
 // A cell nested past the readers' bound is malformed alone: deep free-form fields leave that one
 // cell out (one error line), a deep widget payload keeps the cell without it; the other cells read.
 TEST_F(SceneFetchTest, ADeeplyNestedCellFailsAloneNotTheScene) {
-    const auto nested = [](int depth) {
-        json::value v = 1;
-        for (int i = 0; i < depth; ++i)
-            v = json::array{std::move(v)};
-        return v;
-    };
     struct Case {
         const char* what;
         const char* key;
@@ -467,12 +469,6 @@ TEST_F(SceneFetchTest, ALargeSceneDecodesAsOneThreadDecodesIt) {
     // More than 4 MiB of cells, whose list the decode reads in two parts on two threads when the body
     // has room behind its bytes, and on one thread when it has none. In each part a cell is left out
     // and a payload is dropped, each with its line.
-    const auto nested = [](int depth) {
-        json::value v = 1;
-        for (int i = 0; i < depth; ++i)
-            v = json::array{std::move(v)};
-        return v;
-    };
     json::array changed;
     for (int i = 0; i < 60000; ++i) {
         const std::string id = "c" + std::to_string(i);
