@@ -26,6 +26,7 @@ class HeldCompressor : public QObject {
     std::optional<QString> answer; // none: the given file (the export did not complete)
     bool released = false;
     int calls = 0;
+    QString given; // the received copy it was last asked to export
     void release() {
         released = true;
         Q_EMIT releasedNow();
@@ -33,9 +34,13 @@ class HeldCompressor : public QObject {
     ComposerAttachmentManager::VideoCompressor compressor() {
         return [this](QString path) -> QCoro::Task<QString> {
             ++calls;
+            given = path;
             if (!released)
                 co_await model::signalOrGone(this, &HeldCompressor::releasedNow);
-            co_return answer.value_or(path);
+            if (!answer)
+                co_return path;
+            QFile::remove(path); // a finished export replaces its input, as the real one does
+            co_return *answer;
         };
     }
   Q_SIGNALS:
@@ -118,6 +123,7 @@ TEST_F(PhotoImportTest, APlaceholderRemovedDuringTheExportBringsNothing) {
     waitUntil([] { return false; }, 200ms);
     EXPECT_TRUE(manager->attachments().empty());
     EXPECT_TRUE(server.requestsTo("POST", u"/api/uploads/presign"_s).empty());
+    EXPECT_FALSE(QFileInfo::exists(held.given)); // nor does its copy stay in the temporary folder
 }
 
 TEST_F(PhotoImportTest, AnUnreadableExportFailsThePlaceholder) {
