@@ -56,7 +56,7 @@ JobPageModel::JobPageModel(JobPageServices services, QString sceneId, QString jo
 
     connect(&m_services.store, &store::DataStore::revisionChanged, this, &JobPageModel::storeChanged);
     connect(&m_services.store, &store::DataStore::currentOrganizationChanged, this,
-            &JobPageModel::menuChanged);
+            &JobPageModel::menuMayHaveChanged);
     connect(&m_actions, &JobPageActions::sheetsChanged, this, &JobPageModel::sheetsChanged);
     connect(&m_actions, &JobPageActions::shareLinkChanged, this, &JobPageModel::shareLinkChanged);
     connect(&m_services.navigation, &navigation::NavigationCoordinator::focusedAssetIdChanged, this, [this] {
@@ -121,7 +121,7 @@ void JobPageModel::setCanToggleExpanded(bool value) {
 void JobPageModel::setJob(std::optional<model::Job> job) {
     m_job = std::move(job);
     Q_EMIT jobChanged();
-    Q_EMIT menuChanged();
+    menuMayHaveChanged();
     Q_EMIT followUpChanged();
 }
 
@@ -244,7 +244,12 @@ void JobPageModel::storeChanged() {
             }
         }
     }
-    Q_EMIT menuChanged();
+    menuMayHaveChanged();
+}
+
+void JobPageModel::menuMayHaveChanged() {
+    if (m_actions.menu() != m_menuRead)
+        Q_EMIT menuChanged();
 }
 
 // --- what the loader hands over --------------------------------------------------------------------
@@ -265,7 +270,7 @@ void JobPageModel::conversationLoaded(const model::Conversation& conversation) {
         setChatError(std::nullopt);
     if (conversation.tokenUsage) {
         m_lastTokenUsage = conversation.tokenUsage;
-        Q_EMIT menuChanged();
+        menuMayHaveChanged();
     }
 }
 
@@ -284,7 +289,7 @@ void JobPageModel::cachedConversationLoaded(model::Conversation conversation, mo
     if (m_chatError)
         setChatError(std::nullopt);
     if (hadUsage)
-        Q_EMIT menuChanged();
+        menuMayHaveChanged();
     setLoadingMessages(false);
 }
 
@@ -413,7 +418,7 @@ void JobPageModel::onTitleUpdated(const QString& jobId, const QString& title) {
 void JobPageModel::onTokenUsageChange(qint64 inputTokens, qint64 outputTokens, qint64 totalTokens,
                                       double cost) {
     m_lastTokenUsage = model::TokenUsage{inputTokens, outputTokens, totalTokens, cost};
-    Q_EMIT menuChanged();
+    menuMayHaveChanged();
 }
 
 void JobPageModel::onStreamingChange(bool streaming) {
@@ -514,7 +519,7 @@ void JobPageModel::agentChanged(const model::Agent& agent, bool byUser) {
     if (!(m_chatAgent == agent))
         m_chatAgent = agent;
     Q_EMIT followUpChanged();
-    Q_EMIT menuChanged();
+    menuMayHaveChanged();
 }
 
 // --- anchors ---------------------------------------------------------------------------------------

@@ -229,7 +229,10 @@ class JobPageModel : public QObject, private JobPageActions::Host, private JobPa
     Q_INVOKABLE void toggleExpanded();
     // Sections of [{action, title, symbol, destructive, arg}] or [{text}] lines, separated by
     // {divider: true}; empty while no job is held.
-    QVariantList menu() const { return m_actions.menu(); }
+    QVariantList menu() const {
+        m_menuRead = m_actions.menu();
+        return m_menuRead;
+    }
     Q_INVOKABLE void menuAction(const QString& action, const QString& argument = {}) {
         m_actions.menuAction(action, argument);
     }
@@ -267,6 +270,9 @@ class JobPageModel : public QObject, private JobPageActions::Host, private JobPa
     void setRefreshSignal();
     void bumpRefreshTrigger();
     void storeChanged();
+    // Tells the menu only when its entries differ from those last read: an open menu makes its rows
+    // again on each notice, and the keyboard's place in it would go with them on every store change.
+    void menuMayHaveChanged();
     // What the loader hands over.
     void refreshChat() override;
     void serverAnswered() override;
@@ -296,6 +302,7 @@ class JobPageModel : public QObject, private JobPageActions::Host, private JobPa
     std::optional<ChatSignal> m_stopSignal;
     bool m_isStreaming = false;
     std::optional<model::TokenUsage> m_lastTokenUsage;
+    mutable QVariantList m_menuRead; // the entries as `menu` last gave them
     bool m_isReady = false;
     bool m_isNearBottom = true;
     std::optional<ChatSignal> m_scrollSignal;

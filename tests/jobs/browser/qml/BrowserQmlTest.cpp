@@ -145,5 +145,48 @@ Item {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
 }
 
+// An open menu keeps its rows, and the keyboard its place among them, through store changes that
+// leave its entries as they were; a change of the job's own makes them again.
+TEST_F(BrowserQmlTest, AnOpenMenuKeepsItsRowsUntilItsEntriesChange) {
+    JobPageModel page(services(), q("s1"), q("j1"), JobPageHost{});
+    tarvik::testing::QmlHarness qml(QSize(600, 700));
+    QQuickItem* root = qml.create(uR"(import QtQuick
+import Tarvik.Jobs
+Item {
+    required property JobPageModel page
+    property alias menu: menu
+    JobActionsMenu { id: menu; page: parent.page }
+})"_s,
+                                  {{u"page"_s, QVariant::fromValue(&page)}});
+    ASSERT_TRUE(root) << qml.errors().toStdString();
+    auto* menu = root->property("menu").value<QObject*>();
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    qml.settle();
+    const QPointer<QQuickItem> markDone = findText(qml.window().contentItem(), u"Mark Done"_s);
+    ASSERT_TRUE(markDone) << "the menu did not open";
+    QTest::keyClick(&qml.window(), Qt::Key_Down);
+    QTest::keyClick(&qml.window(), Qt::Key_Down);
+    qml.settle();
+    const int place = menu->property("currentIndex").toInt();
+    ASSERT_GE(place, 0);
+
+    store->upsertJob(heldJob("j2", 40)); // another job of the scene
+    auto same = *store->job(q("j1"), q("s1"));
+    store->upsertJob(same); // the job itself, as it was
+    qml.settle();
+    EXPECT_TRUE(markDone) << "the rows were made again";
+    EXPECT_EQ(menu->property("currentIndex").toInt(), place);
+    EXPECT_TRUE(menu->property("opened").toBool());
+
+    auto done = same;
+    done.status = model::JobStatus::done;
+    store->upsertJob(done);
+    qml.settle();
+    EXPECT_FALSE(markDone);
+    EXPECT_TRUE(findText(qml.window().contentItem(), u"Mark Open"_s));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace tarvik::jobs::browser::testing
