@@ -1,4 +1,5 @@
 #include "supervisor/Proxy.h"
+#include "supervisor/RelaySocket.h"
 
 #include "TestSupport.h"
 
@@ -12,9 +13,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -351,6 +354,91 @@ TEST_P(Proxy, AnswersOfOneReadinessReachTheirClientsWhenAnotherClientResets) {
     ::close(fds[1]);
     EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
     rt.stop(); // before the workers go
+}
+
+TEST_P(Proxy, RequestsAndAnswersOfReadinessAfterReadinessReachEveryConnection) {
+    // Four connections, each after a first exchange, through three readinesses in turn: each time
+    // the worker is held while every client sends a request and the child sends every connection an
+    // answer, so that one readiness takes all of them. Every request reaches the child and every
+    // answer its client, in each readiness, not only the first.
+    constexpr std::size_t connections = 4, readinesses = 3;
+    tarvikd::ExecutorPool workers(1);
+    rt.context.connections = &workers;
+    std::promise<void> answer_now[readinesses];
+    std::shared_future<void> answer[readinesses];
+    for (std::size_t r = 0; r < readinesses; ++r)
+        answer[r] = answer_now[r].get_future().share();
+    std::atomic<std::size_t> answered{0};
+    std::mutex mutex;
+    std::vector<std::string> requests; // as the child got them, per connection
+    ChildServer child(take_child_socket(), [&](int fd) {
+        tarvikd::test::send_all(fd, tarvikd::test::read_exactly(fd, 2));
+        std::string got;
+        for (std::size_t r = 0; r < readinesses; ++r) {
+            answer[r].wait();
+            tarvikd::test::send_all(fd, "a" + std::to_string(r));
+            answered.fetch_add(1);
+            got += tarvikd::test::read_exactly(fd, 2);
+        }
+        tarvikd::test::read_to_end(fd);
+        std::lock_guard lock(mutex);
+        requests.push_back(got);
+    });
+    start();
+    int fds[connections];
+    for (int& fd : fds) {
+        fd = tarvikd::test::connect_to(port);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(tarvikd::test::send_all(fd, "hi"));
+        ASSERT_EQ(tarvikd::test::read_exactly(fd, 2), "hi");
+    }
+    for (std::size_t r = 0; r < readinesses; ++r) {
+        std::promise<void> release = hold(workers);
+        for (int fd : fds)
+            ASSERT_TRUE(tarvikd::test::send_all(fd, "q" + std::to_string(r)));
+        answer_now[r].set_value();
+        EXPECT_TRUE(eventually([&] { return answered.load() == connections * (r + 1); }));
+        release.set_value();
+        for (int fd : fds)
+            EXPECT_EQ(tarvikd::test::read_exactly(fd, 2), "a" + std::to_string(r)) << "readiness " << r;
+    }
+    for (int fd : fds)
+        ::close(fd);
+    EXPECT_TRUE(eventually([this] { return state->active_connections.load() == 0; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(requests, std::vector<std::string>(connections, "q0q1q2"));
+    rt.stop(); // before the workers go
+}
+
+#ifdef TARVIKD_RELAY_REACTOR
+TEST(RunBeforeNextPoll, RunsAheadOfThePollAndOfWhatIsQueuedBehindIt) {
+    asio::io_context context(1);
+    asio::ip::tcp::socket socket(context); // brings the reactor, and the poll's place in the queue
+    std::vector<std::string> order;
+    asio::post(context, [&] {
+        asio::post(context, [&] { order.push_back("posted"); });
+        tarvikd::run_before_next_poll(context.get_executor(), [&] { order.push_back("before the poll"); });
+        order.push_back("handler");
+    });
+    context.run();
+    EXPECT_EQ(order, (std::vector<std::string>{"handler", "before the poll", "posted"}));
+}
+#endif
+
+TEST(RunBeforeNextPoll, DestroyedUnrunWithItsContext) {
+    auto held = std::make_shared<int>(0);
+    bool ran = false;
+    {
+        asio::io_context context(1);
+        asio::ip::tcp::socket socket(context);
+        asio::post(context, [&] {
+            tarvikd::run_before_next_poll(context.get_executor(), [held, &ran] { ran = true; });
+            context.stop();
+        });
+        context.run();
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 // The kernel's account of a connected socket: the C library's fields, then the kernel's next ones

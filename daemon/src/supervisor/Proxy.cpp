@@ -227,6 +227,54 @@ struct Directions {
     bool one_ended = false;
 };
 
+// The handlers held to the end of one wake of this thread's io_context (see relay). The wake's
+// first one queues a single operation, behind the wake's other handlers and ahead of the next poll
+// of the sockets, and the others join it: one operation resumes them all, in the order they came,
+// where a post of each would make a scheduler operation of every one and, queued behind the poll,
+// turn that poll into a look without a wait. Only for an io_context run by this thread alone, whose
+// handlers may be called straight from one of its own.
+//
+// The queued operation owns the list: an io_context destroyed before it runs destroys the held
+// handlers with it, as it would their own posts. The thread keeps only a weak reference to the
+// list, to join it while it is still to run.
+template <typename Handler> class HeldToWakeEnd {
+  public:
+    explicit HeldToWakeEnd(asio::any_io_executor executor)
+        : executor_(std::move(executor)) {}
+
+    static void hold(const asio::any_io_executor& executor, Handler handler) {
+        std::shared_ptr<HeldToWakeEnd> held = pending_.lock();
+        if (!held || held->executor_ != executor) {
+            held = std::make_shared<HeldToWakeEnd>(executor);
+            pending_ = held;
+            run_before_next_poll(executor, [held] { held->release(); });
+        }
+        held->handlers_.push_back(std::move(handler));
+    }
+
+  private:
+    void release() {
+        pending_.reset(); // what comes from here on is for the next wake
+        std::vector<Handler> handlers = std::move(handlers_);
+        for (Handler& handler : handlers)
+            std::move(handler)();
+    }
+
+    asio::any_io_executor executor_;
+    std::vector<Handler> handlers_;
+    static inline thread_local std::weak_ptr<HeldToWakeEnd> pending_;
+};
+
+// Completes once the handlers of the current wake of `executor`'s io_context, run by this thread
+// alone, have run.
+template <typename Token> auto after_this_wake(asio::any_io_executor executor, Token&& token) {
+    return asio::async_initiate<Token, void()>(
+        [executor = std::move(executor)](auto handler) {
+            HeldToWakeEnd<decltype(handler)>::hold(executor, std::move(handler));
+        },
+        token);
+}
+
 void end_of_input(tcp::socket& to, Directions& directions) {
     if (std::exchange(directions.one_ended, true))
         return;
@@ -278,7 +326,9 @@ asio::awaitable<void> relay(tcp::socket& from, tcp::socket& to, SupervisorState&
             }
             if (ec)
                 throw boost::system::system_error(ec);
-            if (after_the_wake) // behind the wake's other handlers, already queued
+            if (after_the_wake && own_thread)
+                co_await after_this_wake(from.get_executor(), asio::use_awaitable);
+            else if (after_the_wake) // behind the handlers already queued
                 co_await asio::post(from.get_executor(), asio::use_awaitable);
             // A short read that may not have emptied the socket (its readiness reported an end of
             // file, or it is the child's first answer) is followed by one more at once. The last

@@ -23,7 +23,8 @@
 // zero-length send instead of a wait for writability and a read of the socket's error. A wait after
 // a call that found the socket not ready waits for its next readiness without re-arming it. Each
 // accepting worker's listener is watched by the worker's own reactor as an exclusive waiter, so
-// that one waiting worker is woken per connection.
+// that one waiting worker is woken per connection. Work left to the end of a wake can be queued
+// ahead of the reactor's next poll, where a post would queue it behind.
 //
 // These reach into Asio's reactor, which is private to it; they are built only for the Asio this
 // program is built with (Debian 12's, on epoll) and otherwise fall back on Asio's own calls.
@@ -42,19 +43,24 @@
 #include <boost/asio/detail/handler_alloc_helpers.hpp>
 #include <boost/asio/detail/handler_cont_helpers.hpp>
 #include <boost/asio/detail/handler_work.hpp>
+#include <boost/asio/detail/op_queue.hpp>
 #include <boost/asio/detail/reactor.hpp>
 #include <boost/asio/detail/reactor_op.hpp>
+#include <boost/asio/detail/scheduler.hpp>
 #include <boost/asio/detail/socket_ops.hpp>
 #include <boost/asio/execution/context.hpp>
 #include <boost/asio/query.hpp>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/epoll.h>
 #else
 #include <boost/asio/compose.hpp>
 #include <cerrno>
 #endif
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/post.hpp>
 
 #include <cstdint>
 #include <netinet/in.h>
@@ -345,7 +351,80 @@ template <typename Handler, typename IoExecutor> class ReceiveOp : public asio::
     asio::detail::handler_work<Handler, IoExecutor> work_;
 };
 
+// The scheduler's queue of handlers ready to run, in which its poll of the sockets (the reactor's
+// task) has a place of its own, and the mutex that guards it.
+using Scheduler = asio::detail::scheduler;
+struct SchedulerQueueOf {
+    using type = asio::detail::op_queue<asio::detail::scheduler_operation> Scheduler::*;
+    friend type member(SchedulerQueueOf);
+};
+template struct PrivateMember<SchedulerQueueOf, &Scheduler::op_queue_>;
+struct SchedulerMutexOf {
+    using type = asio::detail::conditionally_enabled_mutex Scheduler::*;
+    friend type member(SchedulerMutexOf);
+};
+template struct PrivateMember<SchedulerMutexOf, &Scheduler::mutex_>;
+
+// A function queued as a handler of the scheduler's own.
+template <typename Function> class FunctionOp : public asio::detail::scheduler_operation {
+  public:
+    explicit FunctionOp(Function function)
+        : scheduler_operation(&FunctionOp::do_complete)
+        , function_(std::move(function)) {}
+
+    static void do_complete(void* owner, asio::detail::scheduler_operation* base,
+                            const boost::system::error_code&, std::size_t) {
+        std::unique_ptr<FunctionOp> o(static_cast<FunctionOp*>(base));
+        if (!owner) // the scheduler is being destroyed
+            return;
+        Function function(std::move(o->function_));
+        o.reset();
+        function();
+    }
+
+  private:
+    Function function_;
+};
+
 } // namespace relay_detail
+
+// Runs `function` on `executor`'s io_context, which must be run by this thread alone and be running
+// one of its handlers on it now, once every handler already queued ahead of its next poll of the
+// sockets has run, and before that poll. A post would queue it behind that poll, which would then
+// only look for readiness without waiting, as it does while handlers are queued; here the poll
+// comes once `function` has run, and waits when nothing else is left to do.
+template <typename Function>
+void run_before_next_poll(const boost::asio::any_io_executor& executor, Function function) {
+    namespace asio = boost::asio;
+    using namespace relay_detail;
+    using Operation = asio::detail::scheduler_operation;
+    using Queue = asio::detail::op_queue_access;
+    auto& scheduler = asio::use_service<Scheduler>(asio::query(executor, asio::execution::context));
+    Operation* op = new FunctionOp<Function>(std::move(function));
+    scheduler.work_started();
+    asio::detail::conditionally_enabled_mutex::scoped_lock lock(scheduler.*member(SchedulerMutexOf{}));
+    auto& queue = scheduler.*member(SchedulerQueueOf{});
+    // The poll's place is the one operation that is part of the scheduler itself.
+    const auto inside = [begin = reinterpret_cast<std::uintptr_t>(&scheduler)](Operation* o) {
+        const auto at = reinterpret_cast<std::uintptr_t>(o);
+        return at >= begin && at < begin + sizeof(Scheduler);
+    };
+    Operation* before = nullptr;
+    Operation* poll = Queue::front(queue);
+    while (poll && !inside(poll)) {
+        before = poll;
+        poll = Queue::next(poll);
+    }
+    if (!poll) { // no poll queued: behind the rest
+        queue.push(op);
+        return;
+    }
+    Queue::next(op, poll);
+    if (before)
+        Queue::next(before, op);
+    else
+        Queue::front(queue) = op;
+}
 
 // Gives `fd`, a connected TCP socket of this process's own made non-blocking by its creator, to
 // `socket` (not open), registering it with the reactor as Asio's assign does, and also for the
@@ -575,6 +654,11 @@ inline int accept_now(int listener, boost::system::error_code& ec) {
 }
 
 inline void watch_listener_alone(boost::asio::ip::tcp::socket&) {}
+
+template <typename Function>
+void run_before_next_poll(const boost::asio::any_io_executor& executor, Function function) {
+    boost::asio::post(executor, std::move(function));
+}
 
 #endif
 
