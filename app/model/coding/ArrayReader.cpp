@@ -56,7 +56,7 @@ void ArrayReader::forgetRead() const {
 }
 
 void ArrayReader::inTwo(FunctionRef<void(std::size_t, std::size_t)> here,
-                        FunctionRef<bool(const ArrayReader&, std::size_t)> there,
+                        FunctionRef<void(const ArrayReader&, std::size_t)> there,
                         FunctionRef<void(std::size_t)> taken) const {
     // A long list is a few MiB at least: its parts take milliseconds each, a thread's hand-off tens
     // of microseconds.
@@ -82,8 +82,9 @@ void ArrayReader::inTwo(FunctionRef<void(std::size_t, std::size_t)> here,
                 const HeldLog held(logs);
                 logsAfter.reserve(m_size - split);
                 for (std::size_t i = split; i < m_size; ++i) {
-                    if (!wanted.load(std::memory_order_relaxed) || !there(list, i))
+                    if (!wanted.load(std::memory_order_relaxed))
                         return false;
+                    there(list, i);
                     logsAfter.push_back(static_cast<std::uint32_t>(logs.size()));
                 }
                 return true;

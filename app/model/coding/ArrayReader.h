@@ -73,14 +73,7 @@ class ArrayReader {
             [&](const ArrayReader& list, std::size_t i) {
                 if (later.empty())
                     later.reserve(size() - i);
-                try {
-                    later.emplace_back(list.at(i).decode<T>());
-                } catch (const DecodingError& error) {
-                    if (!drop(error))
-                        return false;
-                    later.emplace_back();
-                }
-                return true;
+                later.push_back(decodeDropping<T>(list.at(i), drop));
             },
             [&](std::size_t k) {
                 if (later[k])
@@ -105,23 +98,27 @@ class ArrayReader {
     // With a tape: the elements up to the one reached last are read for good (see decodeAllOnce); the
     // next one is reached.
     void forgetRead() const;
-    template <class T, class Drop, class Take> void takeOnce(std::size_t i, Drop& drop, Take& take) const {
-        std::optional<T> element;
+    // The element `element` holds, or none when its read fails with an error `drop` accepts.
+    template <class T, class Drop>
+    static std::optional<T> decodeDropping(const ValueReader& element, Drop& drop) {
         try {
-            element.emplace(at(i).decode<T>());
+            return element.decode<T>();
         } catch (const DecodingError& error) {
             if (!drop(error))
                 throw;
         }
-        if (element)
+        return std::nullopt;
+    }
+    template <class T, class Drop, class Take> void takeOnce(std::size_t i, Drop& drop, Take& take) const {
+        if (std::optional<T> element = decodeDropping<T>(at(i), drop))
             take(std::move(*element));
         forgetRead();
     }
     // The reads of takeAllOnceDroppingInTwo: `here(from, to)` reads elements on this thread and
     // takes them; `there(list, i)` reads element `i` on another, with `list`, a reader of its own, and
-    // keeps it, false when the read fails; `taken(k)` takes the k-th element kept.
+    // keeps it, throwing when the read fails; `taken(k)` takes the k-th element kept.
     void inTwo(FunctionRef<void(std::size_t, std::size_t)> here,
-               FunctionRef<bool(const ArrayReader&, std::size_t)> there,
+               FunctionRef<void(const ArrayReader&, std::size_t)> there,
                FunctionRef<void(std::size_t)> taken) const;
 
     // A Boost.JSON array, or with a tape the tape's word that opens the array.

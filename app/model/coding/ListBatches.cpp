@@ -36,15 +36,17 @@ std::unique_ptr<ListBatches> ListBatches::make(std::string_view bytes, LongList 
     for (std::size_t i = 0; i < list.size(); ++i)
         largest = std::max(largest, list.element(bytes, i).size());
     const std::size_t room = std::max(largest, kListBatchBytes) + 2;
-    std::unique_ptr<ListBatches> batches(new ListBatches(bytes, std::move(list), maxDepth, room));
-    if (batches->m_current->parser.allocate(room, maxDepth) != simdjson::SUCCESS)
-        return nullptr;
-    return batches;
+    return withParser(bytes, std::move(list), maxDepth, room);
 }
 
 std::unique_ptr<ListBatches> ListBatches::another() const {
-    std::unique_ptr<ListBatches> batches(new ListBatches(m_bytes, m_list, m_maxDepth, m_room));
-    if (batches->m_current->parser.allocate(m_room, m_maxDepth) != simdjson::SUCCESS)
+    return withParser(m_bytes, m_list, m_maxDepth, m_room);
+}
+
+std::unique_ptr<ListBatches> ListBatches::withParser(std::string_view bytes, LongList list,
+                                                     std::size_t maxDepth, std::size_t room) {
+    std::unique_ptr<ListBatches> batches(new ListBatches(bytes, std::move(list), maxDepth, room));
+    if (batches->m_current->parser.allocate(room, maxDepth) != simdjson::SUCCESS)
         return nullptr;
     return batches;
 }

@@ -46,6 +46,9 @@ class ListBatches {
   private:
     struct Slot;
     ListBatches(std::string_view bytes, LongList list, std::size_t maxDepth, std::size_t room);
+    // Batches whose parser has room for `room` bytes; none when it cannot be made.
+    static std::unique_ptr<ListBatches> withParser(std::string_view bytes, LongList list,
+                                                   std::size_t maxDepth, std::size_t room);
     // The end of the batch that starts at element `first` and holds at least element `i`.
     std::size_t batchEnd(std::size_t first, std::size_t i) const;
     // Parses elements `first` to before `last` into `slot`; false when the parser refuses them as a
